@@ -1,0 +1,23 @@
+#pragma once
+// The bundled host database: creates a plant database file with the host's objects, and
+// opens it with the host's packages in place.
+
+#include "platform/db/connection.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace korva::hostdb {
+
+/// The schema scripts, in the order they are run.
+QStringList schemaScripts();
+
+/// Creates the host's objects in a new, empty database file and returns a connection to
+/// it. Throws db::Error when the file already holds a schema or cannot be written.
+std::unique_ptr<db::Connection> createHostDatabase(const QString &path);
+
+/// Opens an existing plant database with the host's packages installed.
+std::unique_ptr<db::Connection> openHostDatabase(const QString &path);
+
+}  // namespace korva::hostdb

@@ -1,0 +1,226 @@
+#include "hostdb/host_packages.h"
+
+#include "hostdb/host_session.h"
+#include "hostdb/sql_script.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+
+#include <map>
+#include <sqlite3.h>
+
+namespace korva::hostdb {
+
+namespace {
+
+using db::Value;
+
+// Binds by name for statements run inside a package function.
+db::BindLookup binds(std::map<QString, Value> values)
+{
+    auto held = std::make_shared<std::map<QString, Value>>(std::move(values));
+    return [held](const QString &name) -> const Value * {
+        auto it = held->find(name.toUpper());
+        return it == held->end() ? nullptr : &it->second;
+    };
+}
+
+Value firstValue(sqlite3 *db, const QString &sql, std::map<QString, Value> values = {})
+{
+    db::ResultSet result;
+    db::executeOnHandle(db, sql, binds(std::move(values)), &result);
+    if (result.rows.empty() || result.rows.front().empty())
+        return {};
+    return result.rows.front().front();
+}
+
+QString textArg(sqlite3_value *v)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+void resultText(sqlite3_context *ctx, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void resultValue(sqlite3_context *ctx, const Value &v)
+{
+    if (v.isNull())
+        sqlite3_result_null(ctx);
+    else if (v.isInteger())
+        sqlite3_result_int64(ctx, v.toInt64());
+    else if (v.isNumber())
+        sqlite3_result_double(ctx, v.toDouble());
+    else
+        resultText(ctx, v.toText());
+}
+
+using Body = void (*)(sqlite3_context *, sqlite3 *, sqlite3_value **);
+
+// Every package function runs its body here: a failure becomes the statement's error.
+template <Body body>
+void call(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    try {
+        body(ctx, sqlite3_context_db_handle(ctx), argv);
+    } catch (const std::exception &e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+// --- KORVA.PKG_KORVA --------------------------------------------------------------------
+
+void getEmpresa(sqlite3_context *ctx, sqlite3 *, sqlite3_value **)
+{
+    sqlite3_result_int(ctx, HostSession::current().company);
+}
+
+void setEmpresa(sqlite3_context *ctx, sqlite3 *, sqlite3_value **argv)
+{
+    HostSession::setCompany(sqlite3_value_int(argv[0]));
+    sqlite3_result_null(ctx);
+}
+
+void setUsuario(sqlite3_context *ctx, sqlite3 *, sqlite3_value **argv)
+{
+    HostSession::setUser(textArg(argv[0]));
+    sqlite3_result_null(ctx);
+}
+
+void setPrograma(sqlite3_context *ctx, sqlite3 *, sqlite3_value **argv)
+{
+    HostSession::setProgram(textArg(argv[0]));
+    sqlite3_result_null(ctx);
+}
+
+void getPrograma(sqlite3_context *ctx, sqlite3 *, sqlite3_value **)
+{
+    resultText(ctx, HostSession::current().program);
+}
+
+// The restriction of the session's user in the session's program; NULL when none is kept.
+template <const char *column>
+void permission(sqlite3_context *ctx, sqlite3 *db, sqlite3_value **)
+{
+    const HostSession s = HostSession::current();
+    resultValue(ctx, firstValue(db,
+                                QStringLiteral("select %1 from korva.permissao_programa "
+                                               "where upper(usuario) = upper(:usuario) and upper(programa) = upper(:programa)")
+                                    .arg(QLatin1String(column)),
+                                {{QStringLiteral("USUARIO"), Value(s.user)}, {QStringLiteral("PROGRAMA"), Value(s.program)}}));
+}
+constexpr char noInsert[] = "no_insert";
+constexpr char noUpdate[] = "no_update";
+constexpr char noDelete[] = "no_delete";
+
+void userFunction(sqlite3_context *ctx, sqlite3 *, sqlite3_value **)
+{
+    resultText(ctx, HostSession::current().user);
+}
+
+// --- KORVA.SET_NLS_PARAMETERS: SQLite has no national-language settings to set ----------
+
+void setNlsParameters(sqlite3_context *ctx, sqlite3 *, sqlite3_value **)
+{
+    HostSession::markNlsParametersSet();
+    sqlite3_result_null(ctx);
+}
+
+// --- KORVA.PKG_ERRO ---------------------------------------------------------------------
+
+void mensagemErro(sqlite3_context *ctx, sqlite3 *db, sqlite3_value **argv)
+{
+    const QString technical = textArg(argv[0]);
+    const Value user = firstValue(db,
+                                  QStringLiteral("select mensagem from korva.mensagem_erro "
+                                                 "where instr(:texto, padrao) > 0 order by length(padrao) desc, id_mensagem_erro"),
+                                  {{QStringLiteral("TEXTO"), Value(technical)}});
+    resultText(ctx, user.isNull() ? technical : user.toText());
+}
+
+// --- KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL ----------------------------------------------
+
+void gravaInconsistencia(sqlite3_context *ctx, sqlite3 *db, sqlite3_value **)
+{
+    db::executeOnHandle(db, QStringLiteral(
+        "insert into korva_fis.inconsistencia_contabilizacao "
+        "(id_inconsistencia, codigo_empresa, data, chave, especie, documento, descricao_erro) "
+        "select korva_fis.sq_inconsistencia_contabilizacao.nextval, codigo_empresa, data, chave, especie, "
+        "documento, descricao_erro from korva_fis.inconsistencia_pendente"));
+    sqlite3_result_null(ctx);
+}
+
+void zeraInconsistencia(sqlite3_context *ctx, sqlite3 *db, sqlite3_value **)
+{
+    db::executeOnHandle(db, QStringLiteral("delete korva_fis.inconsistencia_pendente"));
+    sqlite3_result_null(ctx);
+}
+
+// --- KORVA_VEN.PKG_LAYOUT_EXP -----------------------------------------------------------
+
+void setarDataUtilizacao(sqlite3_context *ctx, sqlite3 *db, sqlite3_value **argv)
+{
+    db::executeOnHandle(db, QStringLiteral("update korva_ven.layout_exp set data_utilizacao = sysdate "
+                                           "where id_layout_exp = :id"),
+                        binds({{QStringLiteral("ID"), Value(sqlite3_value_double(argv[0]))}}));
+    sqlite3_result_null(ctx);
+}
+
+struct PackageFunction {
+    const char *name;  // as the translated SQL calls it
+    int args;
+    void (*fn)(sqlite3_context *, int, sqlite3_value **);
+    bool deterministic;
+};
+
+const PackageFunction packageFunctions[] = {
+    {"USER", 0, call<userFunction>, false},
+    {"KORVA__PKG_KORVA__GET_EMPRESA", 0, call<getEmpresa>, false},
+    {"KORVA__PKG_KORVA__SET_EMPRESA", 1, call<setEmpresa>, false},
+    {"KORVA__PKG_KORVA__SET_USUARIO", 1, call<setUsuario>, false},
+    {"KORVA__PKG_KORVA__SET_PROGRAMA", 1, call<setPrograma>, false},
+    {"KORVA__PKG_KORVA__GET_PROGRAMA", 0, call<getPrograma>, false},
+    {"KORVA__PKG_KORVA__GET_NO_INSERT", 0, call<permission<noInsert>>, false},
+    {"KORVA__PKG_KORVA__GET_NO_UPDATE", 0, call<permission<noUpdate>>, false},
+    {"KORVA__PKG_KORVA__GET_NO_DELETE", 0, call<permission<noDelete>>, false},
+    {"KORVA__SET_NLS_PARAMETERS", 0, call<setNlsParameters>, false},
+    {"KORVA__PKG_ERRO__MENSAGEM_ERRO", 1, call<mensagemErro>, false},
+    {"KORVA_FIS__PKG_INCONSISTENCIA_CONTABIL__GRAVA_INCONSISTENCIA", 0, call<gravaInconsistencia>, false},
+    {"KORVA_FIS__PKG_INCONSISTENCIA_CONTABIL__ZERA_INCONSISTENCIA", 0, call<zeraInconsistencia>, false},
+    {"KORVA_VEN__PKG_LAYOUT_EXP__SETAR_DATA_UTILIZACAO", 1, call<setarDataUtilizacao>, false},
+};
+
+int autoExtensionEntry(sqlite3 *handle, const char **errorMessage, const void *)
+{
+    try {
+        registerHostPackages(handle);
+        return SQLITE_OK;
+    } catch (const std::exception &e) {
+        *errorMessage = sqlite3_mprintf("%s", e.what());
+        return SQLITE_ERROR;
+    }
+}
+
+}  // namespace
+
+void registerHostPackages(sqlite3 *handle)
+{
+    for (const PackageFunction &f : packageFunctions) {
+        const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
+        if (const int rc = sqlite3_create_function_v2(handle, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr, nullptr);
+            rc != SQLITE_OK) {
+            throw db::Error(QStringLiteral("Cannot register %1: %2").arg(QLatin1String(f.name), QString::fromUtf8(sqlite3_errmsg(handle))), rc);
+        }
+    }
+    runScript(handle, bundledScript(QStringLiteral("session.sql")));
+}
+
+void installHostPackages()
+{
+    // sqlite3_auto_extension ignores an entry point that is already registered.
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(autoExtensionEntry));
+}
+
+}  // namespace korva::hostdb

@@ -1,0 +1,23 @@
+#pragma once
+// The host's database packages, re-created for the bundled SQLite database as functions
+// registered on every connection of the process (with the per-session temporary tables):
+//   KORVA.PKG_KORVA            GET_EMPRESA, SET_EMPRESA, SET_USUARIO, SET_PROGRAMA,
+//                              GET_PROGRAMA, GET_NO_INSERT, GET_NO_UPDATE, GET_NO_DELETE
+//   KORVA.SET_NLS_PARAMETERS
+//   KORVA.PKG_ERRO             MENSAGEM_ERRO
+//   KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL  GRAVA_INCONSISTENCIA, ZERA_INCONSISTENCIA
+//   KORVA_VEN.PKG_LAYOUT_EXP   SETAR_DATA_UTILIZACAO
+//   USER                       the session's user
+
+struct sqlite3;
+
+namespace korva::hostdb {
+
+/// Registers the packages on one connection and creates its session tables. Throws
+/// db::Error on failure.
+void registerHostPackages(sqlite3 *handle);
+
+/// Makes every connection the process opens from now on get the packages (idempotent).
+void installHostPackages();
+
+}  // namespace korva::hostdb

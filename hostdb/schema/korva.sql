@@ -1,0 +1,43 @@
+-- Core host objects: the one-row table DUAL, installation settings, users and their
+-- permissions per program, and the messages the error dialog shows for failures.
+-- Oracle dialect; the bundled backends translate it. Each statement ends with ";" at the
+-- end of a line.
+
+CREATE TABLE dual (
+  dummy VARCHAR2(1) NOT NULL
+);
+INSERT INTO dual (dummy) VALUES ('X');
+
+-- One row of installation settings, one column per setting.
+CREATE TABLE korva.config_korva (
+  utiliza_rendimento   NUMBER(1) DEFAULT 0 NOT NULL,
+  utiliza_ctb_custo    NUMBER(1) DEFAULT 0 NOT NULL,
+  nome_instalacao      VARCHAR2(100)
+);
+
+CREATE TABLE korva.usuario (
+  usuario   VARCHAR2(30) NOT NULL PRIMARY KEY,
+  nome      VARCHAR2(100) NOT NULL,
+  ativo     NUMBER(1) DEFAULT 1 NOT NULL,
+  id_idioma NUMBER(1) DEFAULT 1 NOT NULL
+);
+
+-- What a user may not do in a program: 1 = not allowed. No row: everything allowed.
+CREATE TABLE korva.permissao_programa (
+  usuario   VARCHAR2(30) NOT NULL,
+  programa  VARCHAR2(60) NOT NULL,
+  no_insert NUMBER(1) DEFAULT 0 NOT NULL,
+  no_update NUMBER(1) DEFAULT 0 NOT NULL,
+  no_delete NUMBER(1) DEFAULT 0 NOT NULL,
+  PRIMARY KEY (usuario, programa)
+);
+
+-- User texts for failures: a failure whose technical text contains PADRAO is shown as
+-- MENSAGEM; the longest matching pattern wins.
+CREATE TABLE korva.mensagem_erro (
+  id_mensagem_erro NUMBER(10) NOT NULL PRIMARY KEY,
+  padrao           VARCHAR2(400) NOT NULL,
+  mensagem         VARCHAR2(4000) NOT NULL
+);
+
+CREATE SEQUENCE korva.sq_mensagem_erro START WITH 1 INCREMENT BY 1;

@@ -1,0 +1,62 @@
+#include "hostdb/sql_script.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/dialect_translator.h"
+#include "platform/db/error.h"
+
+#include <QFile>
+#include <sqlite3.h>
+
+namespace korva::hostdb {
+
+QStringList splitScript(const QString &script)
+{
+    QStringList statements;
+    QString current;
+    for (const QString &line : script.split(u'\n')) {
+        const QString trimmed = line.trimmed();
+        if (current.isEmpty() && (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("--"))))
+            continue;
+        if (trimmed.endsWith(u';')) {
+            current += line.left(line.lastIndexOf(u';'));
+            statements << current;
+            current.clear();
+        } else {
+            current += line + u'\n';
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        statements << current;
+    return statements;
+}
+
+QString bundledScript(const QString &name)
+{
+    QFile file(QStringLiteral(":/hostdb/schema/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw db::Error(QStringLiteral("Bundled script %1 is missing").arg(name));
+    return QString::fromUtf8(file.readAll());
+}
+
+void runScript(db::Connection &connection, const QString &script)
+{
+    for (const QString &statement : splitScript(script))
+        connection.execute(statement);
+}
+
+void runScript(sqlite3 *handle, const QString &script)
+{
+    for (const QString &statement : splitScript(script)) {
+        for (const QString &sql : db::DialectTranslator::toSqlite(statement)) {
+            char *message = nullptr;
+            const int rc = sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, &message);
+            if (rc != SQLITE_OK) {
+                const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
+                sqlite3_free(message);
+                throw db::Error(text, rc, sqlite3_extended_errcode(handle), sql);
+            }
+        }
+    }
+}
+
+}  // namespace korva::hostdb

@@ -1,0 +1,36 @@
+#pragma once
+// Where failures that no code handles end up. Qt has no application-wide exception event,
+// so every slot, event handler and worker loop of the system runs its body through
+// guarded(), which hands an escaping exception to the one installed handler (the error
+// dialog, once the host has bound the library). Without a handler the failure is logged.
+
+#include <QString>
+#include <exception>
+#include <functional>
+
+namespace korva {
+
+using FailureHandler = std::function<void(std::exception_ptr)>;
+
+/// Installs the handler; an empty one removes it. Returns the one it replaces.
+FailureHandler setFailureHandler(FailureHandler handler);
+/// Hands a failure to the installed handler (never throws).
+void handleFailure(std::exception_ptr failure) noexcept;
+
+/// Runs `body`; a failure escaping it goes to the installed handler. Returns false then.
+template <typename Body>
+bool guarded(Body &&body) noexcept
+{
+    try {
+        body();
+        return true;
+    } catch (...) {
+        handleFailure(std::current_exception());
+        return false;
+    }
+}
+
+/// The message of a failure: what() of a std::exception, or a fixed text otherwise.
+QString failureMessage(const std::exception_ptr &failure);
+
+}  // namespace korva

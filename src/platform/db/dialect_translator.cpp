@@ -1,0 +1,892 @@
+#include "platform/db/dialect_translator.h"
+
+#include <QVarLengthArray>
+#include <initializer_list>
+#include <vector>
+
+namespace korva::db {
+
+namespace {
+
+enum class Kind : quint8 { Space, Comment, Word, Quoted, String, Number, Bind, Op };
+
+struct Token {
+    Kind kind;
+    qsizetype pos;
+    qsizetype len;
+};
+
+bool isSpace(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v'
+        || (c > 127 && QChar::isSpace(c));
+}
+
+bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isIdentStart(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'
+        || (c > 127 && QChar::isLetter(c));
+}
+
+bool isIdentChar(char16_t c)
+{
+    return isIdentStart(c) || isDigit(c) || c == u'$' || c == u'#';
+}
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw TranslationError(message);
+}
+
+void appendUpper(QString &out, QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= u'a' && u <= u'z')
+            out += QChar(char16_t(u - 32));
+        else if (u < 128)
+            out += c;
+        else
+            out += c.toUpper();
+    }
+}
+
+QString upper(QStringView text)
+{
+    QString s;
+    s.reserve(text.size());
+    appendUpper(s, text);
+    return s;
+}
+
+void chopSpaces(QString &out)
+{
+    qsizetype n = out.size();
+    while (n > 0 && isSpace(out.at(n - 1).unicode()))
+        --n;
+    out.truncate(n);
+}
+
+// Splits the text into tokens that cover it completely, so that copying every token's text
+// gives back the input. A lenient scan (for bind names) takes an unterminated literal or
+// comment to the end of the text instead of failing.
+std::vector<Token> tokenize(QStringView s, bool strict)
+{
+    std::vector<Token> toks;
+    toks.reserve(size_t(s.size() / 3 + 4));
+    const qsizetype n = s.size();
+    auto at = [&](qsizetype k) -> char16_t { return k < n ? s[k].unicode() : char16_t(0); };
+    auto unterminated = [&](const char *what) {
+        if (strict)
+            fail(QStringLiteral("unterminated %1 in SQL").arg(QLatin1String(what)));
+    };
+
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype start = i;
+        const char16_t c = s[i].unicode();
+        Kind kind = Kind::Op;
+        if (isSpace(c)) {
+            do
+                ++i;
+            while (i < n && isSpace(s[i].unicode()));
+            kind = Kind::Space;
+        } else if (c == u'-' && at(i + 1) == u'-') {
+            while (i < n && s[i] != u'\n')
+                ++i;
+            kind = Kind::Comment;
+        } else if (c == u'/' && at(i + 1) == u'*') {
+            const qsizetype end = s.indexOf(QStringView(u"*/"), i + 2);
+            if (end < 0) {
+                unterminated("comment");
+                i = n;
+            } else {
+                i = end + 2;
+            }
+            kind = Kind::Comment;
+        } else if ((c == u'q' || c == u'Q') && at(i + 1) == u'\'') {
+            // Oracle's alternative quoting q'[...]': SQLite has no such literal.
+            if (strict)
+                fail(QStringLiteral("Oracle q-quoted string literals are not supported"));
+            char16_t close = at(i + 2);
+            switch (close) {
+            case u'[': close = u']'; break;
+            case u'(': close = u')'; break;
+            case u'{': close = u'}'; break;
+            case u'<': close = u'>'; break;
+            default: break;
+            }
+            i += 3;
+            while (i < n && !(s[i] == QChar(close) && at(i + 1) == u'\''))
+                ++i;
+            i = qMin(n, i + 2);
+            kind = Kind::String;
+        } else if (c == u'\'') {
+            ++i;
+            for (;;) {
+                if (i >= n) {
+                    unterminated("string literal");
+                    break;
+                }
+                if (s[i] == u'\'') {
+                    if (at(i + 1) == u'\'') {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            kind = Kind::String;
+        } else if (c == u'"') {
+            const qsizetype end = s.indexOf(u'"', i + 1);
+            if (end < 0) {
+                unterminated("quoted identifier");
+                i = n;
+            } else {
+                i = end + 1;
+            }
+            kind = Kind::Quoted;
+        } else if (isDigit(c)
+                   || (c == u'.' && isDigit(at(i + 1))
+                       && (toks.empty() || (toks.back().kind != Kind::Word && toks.back().kind != Kind::Quoted)))) {
+            while (isDigit(at(i)))
+                ++i;
+            if (at(i) == u'.' && at(i + 1) != u'.') {  // "1..5" is a PL/SQL range
+                ++i;
+                while (isDigit(at(i)))
+                    ++i;
+            }
+            if ((at(i) == u'e' || at(i) == u'E')
+                && (isDigit(at(i + 1)) || ((at(i + 1) == u'+' || at(i + 1) == u'-') && isDigit(at(i + 2))))) {
+                i += 2;
+                while (isDigit(at(i)))
+                    ++i;
+            }
+            kind = Kind::Number;
+        } else if (c == u':') {
+            const char16_t d = at(i + 1);
+            if (isIdentChar(d)) {
+                i += 2;
+                while (i < n && isIdentChar(s[i].unicode()))
+                    ++i;
+                kind = Kind::Bind;
+            } else {
+                i += (d == u':' || d == u'=') ? 2 : 1;
+            }
+        } else if (isIdentStart(c)) {
+            do
+                ++i;
+            while (i < n && isIdentChar(s[i].unicode()));
+            kind = Kind::Word;
+        } else {
+            const char16_t d = at(i + 1);
+            const bool pair = (c == u'|' && d == u'|') || (c == u'<' && (d == u'=' || d == u'>'))
+                || (c == u'>' && d == u'=') || (c == u'!' && d == u'=') || (c == u'^' && d == u'=')
+                || (c == u'=' && d == u'>');
+            i += pair ? 2 : 1;
+        }
+        toks.push_back({kind, start, i - start});
+    }
+    return toks;
+}
+
+enum class Shape { Other, Select, Delete, Update };
+
+class Translator {
+public:
+    explicit Translator(QStringView sql) : sql_(sql), toks_(tokenize(sql, true)), n_(int(toks_.size())) {}
+
+    QStringList translate() const;
+
+private:
+    // A dotted name as written: parts are Word or Quoted tokens joined by adjacent dots,
+    // possibly ending in ".*".
+    struct Chain {
+        QVarLengthArray<int, 4> parts;
+        int end = 0;  // token after the name
+        bool star = false;
+    };
+
+    QStringView text(int i) const { return sql_.mid(toks_[size_t(i)].pos, toks_[size_t(i)].len); }
+    Kind kind(int i) const { return toks_[size_t(i)].kind; }
+    bool significant(int i) const { return kind(i) != Kind::Space && kind(i) != Kind::Comment; }
+
+    int firstSig(int b, int e) const
+    {
+        while (b < e && !significant(b))
+            ++b;
+        return b;
+    }
+    int nextSig(int i, int e) const { return firstSig(i + 1, e); }
+
+    bool isWord(int i, int e, QLatin1String word) const
+    {
+        return i >= 0 && i < e && kind(i) == Kind::Word && text(i).compare(word, Qt::CaseInsensitive) == 0;
+    }
+    bool isAnyWord(int i, int e, std::initializer_list<const char *> words) const
+    {
+        for (const char *w : words) {
+            if (isWord(i, e, QLatin1String(w)))
+                return true;
+        }
+        return false;
+    }
+    bool isOp(int i, int e, QLatin1String op) const
+    {
+        return i >= 0 && i < e && kind(i) == Kind::Op && text(i) == op;
+    }
+
+    int statementEnd(int b, int e) const;
+    int matchingParen(int open, int e) const;
+    QStringList block(int begin) const;
+    QStringList statement(int b, int e, bool inBlock) const;
+    QStringList create(int b, int e, int first) const;
+    QString createSequence(int name, int e) const;
+    QString procedureCall(int first, int e) const;
+    QString rewrite(int b, int e, Shape shape) const;
+    bool rewriteWord(QString &out, int i, int e, int prevSig, Shape shape, int &next) const;
+    void rewriteOp(QString &out, int i, int e) const;
+
+    Chain readChain(int i, int e) const;
+    void appendChain(QString &out, const Chain &chain, int e) const;
+    QString partName(int part) const;
+    QString dottedName(const Chain &chain, int count) const;
+    bool isHostSchema(int part) const;
+
+    QStringView sql_;
+    std::vector<Token> toks_;
+    int n_;
+};
+
+QStringList Translator::translate() const
+{
+    const int first = firstSig(0, n_);
+    if (first == n_)
+        return {};
+    if (isWord(first, n_, QLatin1String("BEGIN")))
+        return block(first);
+    if (isWord(first, n_, QLatin1String("DECLARE")))
+        fail(QStringLiteral("PL/SQL DECLARE is not supported"));
+
+    const int semi = statementEnd(first, n_);
+    QStringList result = statement(0, semi, false);
+    if (semi < n_) {
+        int rest = nextSig(semi, n_);
+        if (isOp(rest, n_, QLatin1String("/")))  // SQL*Plus run command
+            rest = nextSig(rest, n_);
+        if (rest < n_)
+            fail(QStringLiteral("more than one statement outside a PL/SQL block is not supported"));
+    }
+    return result;
+}
+
+int Translator::statementEnd(int b, int e) const
+{
+    int depth = 0;
+    for (int i = b; i < e; ++i) {
+        if (kind(i) != Kind::Op)
+            continue;
+        const QStringView t = text(i);
+        if (t == u'(')
+            ++depth;
+        else if (t == u')')
+            --depth;
+        else if (t == u';' && depth <= 0)
+            return i;
+    }
+    return e;
+}
+
+int Translator::matchingParen(int open, int e) const
+{
+    int depth = 0;
+    for (int i = open; i < e; ++i) {
+        if (isOp(i, e, QLatin1String("(")))
+            ++depth;
+        else if (isOp(i, e, QLatin1String(")")) && --depth == 0)
+            return i;
+    }
+    fail(QStringLiteral("unbalanced parentheses in SQL"));
+}
+
+// An anonymous block that is a plain list of statements becomes those statements.
+QStringList Translator::block(int begin) const
+{
+    QStringList out;
+    int i = nextSig(begin, n_);
+    for (;;) {
+        if (i >= n_)
+            fail(QStringLiteral("PL/SQL block without END"));
+        if (isWord(i, n_, QLatin1String("END"))) {
+            int j = nextSig(i, n_);
+            if (j < n_ && kind(j) == Kind::Word)  // END label
+                j = nextSig(j, n_);
+            if (isOp(j, n_, QLatin1String(";")))
+                j = nextSig(j, n_);
+            if (isOp(j, n_, QLatin1String("/")))
+                j = nextSig(j, n_);
+            if (j < n_)
+                fail(QStringLiteral("text after the end of a PL/SQL block is not supported"));
+            return out;
+        }
+        if (isOp(i, n_, QLatin1String(";"))) {
+            i = nextSig(i, n_);
+            continue;
+        }
+        const int semi = statementEnd(i, n_);
+        if (semi >= n_)
+            fail(QStringLiteral("PL/SQL statement without ';' before END"));
+        out += statement(i, semi, true);
+        i = nextSig(semi, n_);
+    }
+}
+
+QStringList Translator::statement(int b, int e, bool inBlock) const
+{
+    const int first = firstSig(b, e);
+    if (first == e)
+        return {};
+
+    if (isWord(first, e, QLatin1String("DECLARE")))
+        fail(QStringLiteral("PL/SQL DECLARE is not supported"));
+    if (isWord(first, e, QLatin1String("MERGE")))
+        fail(QStringLiteral("MERGE is not supported"));
+
+    if (inBlock) {
+        if (isWord(first, e, QLatin1String("NULL")) && nextSig(first, e) == e)
+            return {};
+        if (isWord(first, e, QLatin1String("BEGIN")))
+            fail(QStringLiteral("nested PL/SQL blocks are not supported"));
+        if (isAnyWord(first, e, {"IF", "ELSIF", "ELSE", "LOOP", "FOR", "FORALL", "WHILE", "CASE", "EXCEPTION",
+                                 "RAISE", "RETURN", "EXIT", "CONTINUE", "GOTO", "OPEN", "FETCH", "CLOSE",
+                                 "EXECUTE", "PRAGMA", "PIPE"}))
+            fail(QStringLiteral("PL/SQL %1 is not supported").arg(upper(text(first))));
+        for (int i = first; i < e; ++i) {
+            if (isOp(i, e, QLatin1String(":=")))
+                fail(QStringLiteral("PL/SQL assignment (:=) is not supported"));
+        }
+        if (isAnyWord(first, e, {"SELECT", "WITH"})) {
+            int depth = 0;
+            for (int i = first; i < e; ++i) {
+                if (isOp(i, e, QLatin1String("(")))
+                    ++depth;
+                else if (isOp(i, e, QLatin1String(")")))
+                    --depth;
+                else if (depth == 0 && isWord(i, e, QLatin1String("INTO")))
+                    fail(QStringLiteral("SELECT ... INTO in a PL/SQL block is not supported"));
+            }
+        }
+        if (!isAnyWord(first, e, {"SELECT", "WITH", "INSERT", "UPDATE", "DELETE", "COMMIT", "ROLLBACK",
+                                  "SAVEPOINT"}))
+            return {procedureCall(first, e)};
+    }
+
+    if (isWord(first, e, QLatin1String("COMMIT")))
+        return {QStringLiteral("COMMIT")};
+    if (isWord(first, e, QLatin1String("ROLLBACK"))) {
+        // ROLLBACK [WORK] [TO [SAVEPOINT] name]
+        int i = nextSig(first, e);
+        if (isWord(i, e, QLatin1String("WORK")))
+            i = nextSig(i, e);
+        if (!isWord(i, e, QLatin1String("TO")))
+            return {QStringLiteral("ROLLBACK")};
+        i = nextSig(i, e);
+        if (isWord(i, e, QLatin1String("SAVEPOINT")))
+            i = nextSig(i, e);
+        if (i >= e)
+            fail(QStringLiteral("ROLLBACK TO without a savepoint name"));
+        return {QStringLiteral("ROLLBACK TO ") + upper(text(i))};
+    }
+    if (isWord(first, e, QLatin1String("CREATE")))
+        return create(b, e, first);
+    if (isWord(first, e, QLatin1String("DROP"))) {
+        const int what = nextSig(first, e);
+        if (isWord(what, e, QLatin1String("SEQUENCE"))) {
+            const int name = nextSig(what, e);
+            if (name >= e || (kind(name) != Kind::Word && kind(name) != Kind::Quoted))
+                fail(QStringLiteral("DROP SEQUENCE without a sequence name"));
+            const Chain chain = readChain(name, e);
+            return {QStringLiteral("SELECT DROP_SEQUENCE('%1')").arg(dottedName(chain, int(chain.parts.size())))};
+        }
+    }
+
+    Shape shape = Shape::Other;
+    if (isAnyWord(first, e, {"SELECT", "WITH"}) || isOp(first, e, QLatin1String("(")))
+        shape = Shape::Select;
+    else if (isWord(first, e, QLatin1String("DELETE")))
+        shape = Shape::Delete;
+    else if (isWord(first, e, QLatin1String("UPDATE")))
+        shape = Shape::Update;
+    return {rewrite(b, e, shape).trimmed()};
+}
+
+QStringList Translator::create(int b, int e, int first) const
+{
+    int k = nextSig(first, e);
+    if (isWord(k, e, QLatin1String("GLOBAL"))) {
+        k = nextSig(k, e);
+        if (!isWord(k, e, QLatin1String("TEMPORARY")) || !isWord(nextSig(k, e), e, QLatin1String("TABLE")))
+            fail(QStringLiteral("CREATE GLOBAL without TEMPORARY TABLE is not supported"));
+        const int table = nextSig(k, e);
+        // The ON COMMIT clause has no SQLite counterpart: a temp table lives as long as the
+        // connection, as Oracle's rows live as long as the session.
+        int cut = e;
+        int depth = 0;
+        for (int i = table; i < e; ++i) {
+            if (isOp(i, e, QLatin1String("(")))
+                ++depth;
+            else if (isOp(i, e, QLatin1String(")")))
+                --depth;
+            else if (depth == 0 && isWord(i, e, QLatin1String("ON")) && isWord(nextSig(i, e), e, QLatin1String("COMMIT"))) {
+                cut = i;
+                break;
+            }
+        }
+        return {(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS") + rewrite(table + 1, cut, Shape::Other)).trimmed()};
+    }
+    if (isWord(k, e, QLatin1String("OR"))) {
+        k = nextSig(k, e);
+        if (!isWord(k, e, QLatin1String("REPLACE")))
+            fail(QStringLiteral("CREATE OR without REPLACE is not supported"));
+        k = nextSig(k, e);
+        while (isAnyWord(k, e, {"FORCE", "NOFORCE", "EDITIONABLE", "NONEDITIONABLE"}))
+            k = nextSig(k, e);
+        if (!isWord(k, e, QLatin1String("VIEW")))
+            fail(QStringLiteral("CREATE OR REPLACE %1 is not supported").arg(k < e ? upper(text(k)) : QString()));
+        const int name = nextSig(k, e);
+        if (name >= e || (kind(name) != Kind::Word && kind(name) != Kind::Quoted))
+            fail(QStringLiteral("CREATE OR REPLACE VIEW without a view name"));
+        QString viewName;
+        appendChain(viewName, readChain(name, e), e);
+        return {QStringLiteral("DROP VIEW IF EXISTS ") + viewName,
+                (QStringLiteral("CREATE VIEW") + rewrite(k + 1, e, Shape::Other)).trimmed()};
+    }
+    if (isWord(k, e, QLatin1String("SEQUENCE")))
+        return {createSequence(nextSig(k, e), e)};
+    if (isAnyWord(k, e, {"PROCEDURE", "FUNCTION", "PACKAGE", "TRIGGER", "TYPE", "SYNONYM", "PUBLIC"}))
+        fail(QStringLiteral("CREATE %1 is not supported").arg(upper(text(k))));
+    return {rewrite(b, e, Shape::Other).trimmed()};
+}
+
+QString Translator::createSequence(int name, int e) const
+{
+    if (name >= e || (kind(name) != Kind::Word && kind(name) != Kind::Quoted))
+        fail(QStringLiteral("CREATE SEQUENCE without a sequence name"));
+    const Chain chain = readChain(name, e);
+
+    // Reads an optionally signed integer at i; false when there is none.
+    auto number = [&](int &i, qlonglong &value) {
+        QString digits;
+        if (isOp(i, e, QLatin1String("-")) || isOp(i, e, QLatin1String("+"))) {
+            digits = text(i).toString();
+            i = nextSig(i, e);
+        }
+        if (i >= e || kind(i) != Kind::Number)
+            return false;
+        bool ok = false;
+        digits += text(i);
+        value = digits.toLongLong(&ok);
+        i = nextSig(i, e);
+        return ok;
+    };
+
+    qlonglong start = 0, increment = 1, minValue = 0, maxValue = 0;
+    bool hasStart = false, hasMin = false, hasMax = false;
+    int i = nextSig(chain.end - 1, e);
+    while (i < e) {
+        const QString option = upper(text(i));
+        if (option == u"START" || option == u"INCREMENT") {
+            const bool isStart = option == u"START";
+            i = nextSig(i, e);
+            if (!isWord(i, e, QLatin1String(isStart ? "WITH" : "BY")))
+                fail(QStringLiteral("CREATE SEQUENCE: %1 without %2").arg(option, isStart ? u"WITH" : u"BY"));
+            i = nextSig(i, e);
+            if (!number(i, isStart ? start : increment))
+                fail(QStringLiteral("CREATE SEQUENCE: %1 needs an integer").arg(option));
+            hasStart = hasStart || isStart;
+        } else if (option == u"MINVALUE" || option == u"MAXVALUE" || option == u"CACHE") {
+            i = nextSig(i, e);
+            qlonglong v = 0;
+            const bool given = number(i, v);
+            if (option == u"MINVALUE" && given) {
+                minValue = v;
+                hasMin = true;
+            } else if (option == u"MAXVALUE" && given) {
+                maxValue = v;
+                hasMax = true;
+            }
+        } else if (isAnyWord(i, e, {"NOMINVALUE", "NOMAXVALUE", "NOCACHE", "CYCLE", "NOCYCLE", "ORDER", "NOORDER",
+                                    "KEEP", "NOKEEP", "SCALE", "NOSCALE", "EXTEND", "NOEXTEND", "SESSION",
+                                    "GLOBAL"})) {
+            i = nextSig(i, e);
+        } else {
+            fail(QStringLiteral("CREATE SEQUENCE option %1 is not supported").arg(option));
+        }
+    }
+    if (increment == 0)
+        fail(QStringLiteral("CREATE SEQUENCE: INCREMENT BY must not be 0"));
+    // As Oracle: an ascending sequence starts at its minimum, a descending one at its maximum.
+    if (!hasStart)
+        start = increment > 0 ? (hasMin ? minValue : 1) : (hasMax ? maxValue : -1);
+    return QStringLiteral("SELECT CREATE_SEQUENCE('%1', %2, %3)")
+        .arg(dottedName(chain, int(chain.parts.size())))
+        .arg(start)
+        .arg(increment);
+}
+
+// "schema.package.procedure(args)" as a statement of a block.
+QString Translator::procedureCall(int first, int e) const
+{
+    auto unsupported = [&]() {
+        fail(QStringLiteral("PL/SQL statement is not supported: %1")
+                 .arg(sql_.mid(toks_[size_t(first)].pos, toks_[size_t(e - 1)].pos + toks_[size_t(e - 1)].len
+                                                                 - toks_[size_t(first)].pos)
+                          .toString()
+                          .simplified()));
+    };
+    if (kind(first) != Kind::Word && kind(first) != Kind::Quoted)
+        unsupported();
+    const Chain chain = readChain(first, e);
+    if (chain.star)
+        unsupported();
+
+    QString out = QStringLiteral("SELECT ");
+    for (qsizetype k = 0; k < chain.parts.size(); ++k) {
+        if (k > 0)
+            out += QLatin1String("__");
+        out += partName(chain.parts[k]);
+    }
+    const int after = nextSig(chain.end - 1, e);
+    if (after == e) {
+        out += QLatin1String("()");
+    } else if (isOp(after, e, QLatin1String("("))) {
+        const int close = matchingParen(after, e);
+        if (nextSig(close, e) != e)
+            unsupported();
+        out += rewrite(after, close + 1, Shape::Other);
+    } else {
+        unsupported();
+    }
+    return out;
+}
+
+Translator::Chain Translator::readChain(int i, int e) const
+{
+    Chain chain;
+    chain.parts.append(i);
+    int j = i + 1;
+    while (j + 1 < e && isOp(j, e, QLatin1String("."))) {
+        const Kind k = kind(j + 1);
+        if (isOp(j + 1, e, QLatin1String("*"))) {
+            chain.star = true;
+            j += 2;
+            break;
+        }
+        if (k != Kind::Word && k != Kind::Quoted)
+            break;
+        chain.parts.append(j + 1);
+        j += 2;
+    }
+    chain.end = j;
+    return chain;
+}
+
+// A name part as it goes into a flattened or quoted name: upper case, or as quoted.
+QString Translator::partName(int part) const
+{
+    const QStringView t = text(part);
+    if (kind(part) == Kind::Quoted)
+        return t.mid(1, t.size() - 2).toString();
+    return upper(t);
+}
+
+// The first count parts joined by dots, ready to sit inside a string literal.
+QString Translator::dottedName(const Chain &chain, int count) const
+{
+    QString name;
+    for (int k = 0; k < count; ++k) {
+        if (k > 0)
+            name += u'.';
+        name += partName(chain.parts[k]);
+    }
+    name.replace(u'\'', QLatin1String("''"));
+    return name;
+}
+
+bool Translator::isHostSchema(int part) const
+{
+    if (kind(part) != Kind::Word)
+        return false;
+    const QStringView t = text(part);
+    return t.compare(QLatin1String("KORVA"), Qt::CaseInsensitive) == 0
+        || t.startsWith(QLatin1String("KORVA_"), Qt::CaseInsensitive);
+}
+
+void Translator::appendChain(QString &out, const Chain &chain, int e) const
+{
+    const int count = int(chain.parts.size());
+    const int last = chain.parts[count - 1];
+    if (!chain.star && count >= 2 && isWord(last, e, QLatin1String("NEXTVAL"))) {
+        out += QLatin1String("NEXTVAL('") + dottedName(chain, count - 1) + QLatin1String("')");
+        return;
+    }
+    if (!chain.star && count >= 2 && isWord(last, e, QLatin1String("CURRVAL")))
+        fail(QStringLiteral("sequence CURRVAL is not supported"));
+
+    if (count >= 2 && isHostSchema(chain.parts[0])) {
+        if (count > 3 || (count == 3 && chain.star))
+            fail(QStringLiteral("a name with more than three parts is not supported: %1")
+                     .arg(sql_.mid(toks_[size_t(chain.parts[0])].pos,
+                                   toks_[size_t(chain.end - 1)].pos + toks_[size_t(chain.end - 1)].len
+                                       - toks_[size_t(chain.parts[0])].pos)
+                              .toString()));
+        for (int k = 0; k < count; ++k) {
+            if (k > 0)
+                out += QLatin1String("__");
+            out += partName(chain.parts[k]);
+        }
+        if (chain.star)
+            out += QLatin1String(".*");
+        else if (count == 3 && !isOp(nextSig(chain.end - 1, e), e, QLatin1String("(")))
+            out += QLatin1String("()");  // package function called without parentheses
+        return;
+    }
+
+    for (int k = 0; k < count; ++k) {
+        if (k > 0)
+            out += u'.';
+        const int part = chain.parts[k];
+        if (kind(part) == Kind::Quoted)
+            out += text(part);
+        else
+            appendUpper(out, text(part));
+    }
+    if (chain.star)
+        out += QLatin1String(".*");
+}
+
+QString Translator::rewrite(int b, int e, Shape shape) const
+{
+    if (b >= e)
+        return {};
+    QString out;
+    out.reserve(toks_[size_t(e - 1)].pos + toks_[size_t(e - 1)].len - toks_[size_t(b)].pos + 32);
+
+    const int first = firstSig(b, e);
+    // DELETE and UPDATE take a table alias only after AS in SQLite.
+    int table = -1;
+    if (shape == Shape::Delete || shape == Shape::Update) {
+        table = nextSig(first, e);
+        if (shape == Shape::Delete && isWord(table, e, QLatin1String("FROM")))
+            table = nextSig(table, e);
+    }
+    int alias = -1;
+    // SQLite's SET takes bare column names: "SET e.col =" loses its qualifier.
+    int depth = 0;
+    bool inSet = false;
+    bool setTarget = false;
+
+    int prevSig = -1;
+    for (int i = b; i < e;) {
+        if (!significant(i)) {
+            out += text(i);
+            ++i;
+            continue;
+        }
+        int next = i + 1;
+        const bool atSetTarget = setTarget && depth == 0;
+        setTarget = false;
+        switch (kind(i)) {
+        case Kind::Space:
+        case Kind::Comment:
+        case Kind::String:
+        case Kind::Number:
+            out += text(i);
+            break;
+        case Kind::Bind:
+            out += u':';
+            appendUpper(out, text(i).mid(1));
+            break;
+        case Kind::Op:
+            rewriteOp(out, i, e);
+            if (isOp(i, e, QLatin1String("(")))
+                ++depth;
+            else if (isOp(i, e, QLatin1String(")")))
+                --depth;
+            else if (inSet && depth == 0 && isOp(i, e, QLatin1String(",")))
+                setTarget = true;
+            break;
+        case Kind::Word:
+        case Kind::Quoted: {
+            if (i == alias)
+                out += QLatin1String("AS ");
+            if (i == first && shape == Shape::Delete) {
+                out += QLatin1String("DELETE");
+                if (!isWord(nextSig(i, e), e, QLatin1String("FROM")))
+                    out += QLatin1String(" FROM");
+                break;
+            }
+            const Chain chain = readChain(i, e);
+            const bool single = chain.parts.size() == 1 && !chain.star && kind(i) == Kind::Word
+                && !isOp(prevSig, e, QLatin1String("."));
+            if (atSetTarget && chain.parts.size() == 2 && !chain.star && !isHostSchema(chain.parts[0])
+                && isOp(nextSig(chain.end - 1, e), e, QLatin1String("="))) {
+                const int column = chain.parts[1];
+                if (kind(column) == Kind::Quoted)
+                    out += text(column);
+                else
+                    appendUpper(out, text(column));
+                next = chain.end;
+            } else if (!single || !rewriteWord(out, i, e, prevSig, shape, next)) {
+                appendChain(out, chain, e);
+                next = chain.end;
+            }
+            if (shape == Shape::Update && depth == 0) {
+                if (isWord(i, e, QLatin1String("SET")))
+                    inSet = setTarget = true;
+                else if (isWord(i, e, QLatin1String("WHERE")))
+                    inSet = false;
+            }
+            if (i == table) {
+                const int after = nextSig(chain.end - 1, e);
+                if (after < e && kind(after) == Kind::Word
+                    && !isAnyWord(after, e, {"WHERE", "SET", "AS", "RETURNING", "RETURN", "LOG"}))
+                    alias = after;
+            }
+            break;
+        }
+        }
+        prevSig = next - 1;
+        i = next;
+    }
+    return out;
+}
+
+// Keywords that need more than upper-casing. Returns false to let the caller copy the word.
+bool Translator::rewriteWord(QString &out, int i, int e, int prevSig, Shape shape, int &next) const
+{
+    // Most words are none of these: one look at the first letter lets them through.
+    switch (text(i).front().toUpper().unicode()) {
+    case u'B': case u'C': case u'D': case u'F': case u'G': case u'L': case u'M': case u'R': case u'S': case u'U':
+        break;
+    default:
+        return false;
+    }
+    const int after = nextSig(i, e);
+    auto is = [&](const char *word) { return isWord(i, e, QLatin1String(word)); };
+
+    if (is("SYSDATE") || is("USER")) {
+        if (isOp(after, e, QLatin1String("(")))
+            return false;
+        const QLatin1String call = is("USER") ? QLatin1String("USER()") : QLatin1String("SYSDATE()");
+        // A column default that is an expression goes in parentheses in SQLite.
+        if (isWord(prevSig, e, QLatin1String("DEFAULT"))) {
+            out += u'(';
+            out += call;
+            out += u')';
+        } else {
+            out += call;
+        }
+        return true;
+    }
+    if (is("MINUS")) {
+        out += QLatin1String("EXCEPT");
+        return true;
+    }
+    if (is("ROWNUM"))
+        fail(QStringLiteral("ROWNUM is not supported"));
+    if (is("CONNECT") && isWord(after, e, QLatin1String("BY")))
+        fail(QStringLiteral("CONNECT BY is not supported"));
+    if (is("FOR") && shape == Shape::Select && isWord(after, e, QLatin1String("UPDATE"))) {
+        // SQLite locks the whole database on write; the row locks have nothing to add.
+        chopSpaces(out);
+        next = e;
+        return true;
+    }
+    if (is("FROM") && isWord(after, e, QLatin1String("DUAL")) && !isOp(after + 1, e, QLatin1String("."))) {
+        const int then = nextSig(after, e);
+        if (then == e || isOp(then, e, QLatin1String(")"))
+            || isAnyWord(then, e, {"WHERE", "GROUP", "ORDER", "HAVING", "UNION", "MINUS", "INTERSECT", "EXCEPT", "FOR"})) {
+            // SQLite selects without FROM; this keeps DUAL out of the schema's concerns.
+            chopSpaces(out);
+            next = after + 1;
+            return true;
+        }
+        return false;
+    }
+    if (is("DATE") && after < e && kind(after) == Kind::String) {
+        out += QLatin1String("TO_DATE(");
+        out += text(after);
+        out += QLatin1String(", 'YYYY-MM-DD')");
+        next = after + 1;
+        return true;
+    }
+    if ((is("GREATEST") || is("LEAST")) && isOp(after, e, QLatin1String("("))) {
+        // SQLite's multi-argument max/min: NULL when any argument is NULL, as Oracle's.
+        out += is("GREATEST") ? QLatin1String("MAX") : QLatin1String("MIN");
+        return true;
+    }
+    if ((is("CHAR") || is("BYTE")) && prevSig >= 0 && kind(prevSig) == Kind::Number
+        && isOp(after, e, QLatin1String(")"))) {
+        chopSpaces(out);  // VARCHAR2(100 CHAR): SQLite takes only numbers in a type's parentheses
+        return true;
+    }
+    return false;
+}
+
+void Translator::rewriteOp(QString &out, int i, int e) const
+{
+    const QStringView op = text(i);
+    if (op == u'/') {
+        // Oracle's NUMBER division is never integer division.
+        if (!out.isEmpty() && !isSpace(out.back().unicode()))
+            out += u' ';
+        out += QLatin1String("* 1.0 /");
+        if (i + 1 < e && kind(i + 1) != Kind::Space)
+            out += u' ';
+        return;
+    }
+    if (op == u'(') {
+        const int plus = nextSig(i, e);
+        if (isOp(plus, e, QLatin1String("+")) && isOp(nextSig(plus, e), e, QLatin1String(")")))
+            fail(QStringLiteral("Oracle outer join (+) is not supported: use an ANSI join"));
+    } else if (op == QLatin1String(":=")) {
+        fail(QStringLiteral("PL/SQL assignment (:=) is not supported"));
+    } else if (op == QLatin1String("=>")) {
+        fail(QStringLiteral("named arguments (=>) are not supported"));
+    } else if (op == QLatin1String("^=")) {
+        out += QLatin1String("<>");
+        return;
+    }
+    out += op;
+}
+
+}  // namespace
+
+QStringList DialectTranslator::toSqlite(const QString &oracleSql)
+{
+    return Translator(oracleSql).translate();
+}
+
+QStringList DialectTranslator::bindNames(const QString &oracleSql)
+{
+    const QStringView sql(oracleSql);
+    QStringList names;
+    for (const Token &tok : tokenize(sql, false)) {
+        if (tok.kind != Kind::Bind)
+            continue;
+        const QString name = upper(sql.mid(tok.pos + 1, tok.len - 1));
+        if (!names.contains(name))
+            names += name;
+    }
+    return names;
+}
+
+}  // namespace korva::db

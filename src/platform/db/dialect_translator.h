@@ -1,0 +1,54 @@
+#pragma once
+// Turns the system's SQL, written in Oracle's dialect, into SQLite statements that do the
+// same thing on the bundled database. The rewriter works on tokens, so string literals,
+// quoted identifiers and comments pass through untouched.
+//
+// What it rewrites:
+//  - unquoted identifiers and keywords are upper-cased (result columns are named as Oracle
+//    names them: unquoted aliases upper case, quoted ones as written);
+//  - schema-qualified names: KORVA_PCP.LINHA_PRODUCAO -> KORVA_PCP__LINHA_PRODUCAO, for the
+//    host's schemas (KORVA and KORVA_*); schema functions KORVA.SO_NUMERO(x) -> KORVA__SO_NUMERO(x);
+//  - package functions: KORVA.PKG_KORVA.GET_EMPRESA -> KORVA__PKG_KORVA__GET_EMPRESA(),
+//    with "()" added where Oracle lets a call without arguments go without parentheses;
+//  - seq.NEXTVAL -> NEXTVAL('SCHEMA.SEQ'); SYSDATE -> SYSDATE(); USER -> USER();
+//  - DELETE table (without FROM) -> DELETE FROM table; MINUS -> EXCEPT; ^= -> <>;
+//    GREATEST/LEAST -> MAX/MIN; DATE 'yyyy-mm-dd' -> TO_DATE('yyyy-mm-dd', 'YYYY-MM-DD');
+//  - "/" divides in floating point, as Oracle's NUMBER does: a / b -> a * 1.0 / b;
+//  - FROM DUAL is dropped where it ends a select (SQLite selects without FROM);
+//  - DELETE/UPDATE table alias -> table AS alias; UPDATE ... SET alias.col = -> SET col =;
+//  - a trailing FOR UPDATE [OF ...] [NOWAIT] is dropped (SQLite locks the whole database);
+//  - binds :name and :1 stay named binds, upper-cased (:EMPRESA); SQLite takes ":1" as a
+//    name, so the caller binds it as "1";
+//  - anonymous blocks BEGIN ... END; become the statements they run, in order (procedure
+//    calls become SELECT proc(args), SCHEMA.PKG.PROC -> SELECT SCHEMA__PKG__PROC());
+//    NULL; does nothing; COMMIT and ROLLBACK are returned for the caller to run;
+//  - DDL: CREATE GLOBAL TEMPORARY TABLE -> CREATE TEMP TABLE IF NOT EXISTS (per-connection,
+//    as Oracle's are per-session; the ON COMMIT clause is dropped), CREATE OR REPLACE VIEW ->
+//    DROP VIEW IF EXISTS + CREATE VIEW, DEFAULT SYSDATE -> DEFAULT (SYSDATE()),
+//    VARCHAR2(n CHAR) -> VARCHAR2(n), CREATE/DROP SEQUENCE -> SELECT CREATE_SEQUENCE('NAME',
+//    start, increment) / SELECT DROP_SEQUENCE('NAME').
+// Anything it cannot translate (outer joins written with (+), CONNECT BY, MERGE, ROWNUM,
+// CURRVAL, PL/SQL beyond a list of statements, several statements outside a block) raises
+// db::TranslationError naming the construct.
+
+#include "platform/db/error.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace korva::db {
+
+class DialectTranslator {
+public:
+    /// The SQLite statements, in order, that do what the Oracle statement or block does;
+    /// none for text that is only comments or blanks. A trailing ";" is dropped.
+    /// Throws TranslationError for a construct it cannot handle.
+    static QStringList toSqlite(const QString &oracleSql);
+
+    /// Names of the binds (":NAME" without the colon, upper-cased) in order of first
+    /// appearance, ignoring literals and comments. Used to learn a dataset's parameters.
+    /// Never throws: half-written SQL (an open literal) gives the binds before it.
+    static QStringList bindNames(const QString &oracleSql);
+};
+
+}  // namespace korva::db

@@ -1,0 +1,279 @@
+// The Oracle-to-SQLite translation: the statements the system runs and every rewrite,
+// compared with the expected SQLite text and prepared against a small schema to show that
+// SQLite accepts them; the constructs it refuses; bind names.
+#include "platform/db/dialect_translator.h"
+#include "platform/db/oracle_functions.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+namespace korva::db {
+namespace {
+
+// An in-memory database with the host objects the statements name (tables under their
+// flattened names, package functions as stubs) and the Oracle functions.
+class HostSchema {
+public:
+    HostSchema()
+    {
+        sqlite3_open(":memory:", &db_);
+        registerOracleFunctions(db_);
+        const struct {
+            const char *name;
+            int args;
+        } stubs[] = {
+            {"KORVA__PKG_KORVA__GET_EMPRESA", 0}, {"KORVA__PKG_KORVA__GET_NO_INSERT", 0},
+            {"KORVA__PKG_KORVA__GET_NO_UPDATE", 0}, {"KORVA__PKG_KORVA__GET_NO_DELETE", 0},
+            {"KORVA__SET_NLS_PARAMETERS", 0}, {"KORVA__PKG_KORVA__SET_EMPRESA", 1},
+            {"KORVA_VEN__PKG_LAYOUT_EXP__SETAR_DATA_UTILIZACAO", 1}, {"KORVA__PKG_ERRO__MENSAGEM_ERRO", 1},
+            {"KORVA__SO_NUMERO", 1}, {"USER", 0}, {"NEXTVAL", 1}, {"CREATE_SEQUENCE", 3}, {"DROP_SEQUENCE", 1},
+        };
+        for (const auto &stub : stubs)
+            sqlite3_create_function_v2(db_, stub.name, stub.args, SQLITE_UTF8, nullptr, &returnNull, nullptr,
+                                       nullptr, nullptr);
+        exec("CREATE TABLE KORVA__KORVA_SESSION (NAME VARCHAR2(100), N_VALUE NUMBER);"
+             "CREATE TABLE KORVA__CLAUSULA_IN (CHAVE NUMBER, NUMERO NUMBER);"
+             "CREATE TABLE KORVA_FIS__EMPRESA (CODIGO_EMPRESA NUMBER, RAZAO_SOCIAL VARCHAR2(100), LOGOTIPO BLOB,"
+             " CGC VARCHAR2(20));"
+             "CREATE TABLE KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO (DESCRICAO_ERRO VARCHAR2(4000), DATA DATE,"
+             " ESPECIE VARCHAR2(10));"
+             "CREATE TABLE KORVA_PCP__LINHA_PRODUCAO (ID NUMBER, DESCRICAO VARCHAR2(100), ATIVO NUMBER);"
+             "CREATE TABLE T (A NUMBER, B NUMBER, C NUMBER);");
+    }
+    ~HostSchema() { sqlite3_close(db_); }
+    HostSchema(const HostSchema &) = delete;
+    HostSchema &operator=(const HostSchema &) = delete;
+
+    void exec(const char *sql) { ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_); }
+
+    /// Empty when SQLite prepares the statement, else its message.
+    std::string prepareError(const QString &sql)
+    {
+        sqlite3_stmt *stmt = nullptr;
+        const QByteArray utf8 = sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt, nullptr);
+        sqlite3_finalize(stmt);
+        return rc == SQLITE_OK ? std::string() : sqlite3_errmsg(db_);
+    }
+
+    /// The first column of the first row, as SQLite writes it.
+    std::string firstValue(const QString &sql)
+    {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+            return std::string("error: ") + sqlite3_errmsg(db_);
+        std::string value = "no row";
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            value = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+        return value;
+    }
+
+    sqlite3 *handle() const { return db_; }
+
+private:
+    static void returnNull(sqlite3_context *ctx, int, sqlite3_value **) { sqlite3_result_null(ctx); }
+
+    sqlite3 *db_ = nullptr;
+};
+
+struct Translation {
+    const char *oracle;
+    std::vector<const char *> sqlite;
+};
+
+void expectTranslations(const std::vector<Translation> &cases)
+{
+    HostSchema schema;
+    for (const Translation &c : cases) {
+        SCOPED_TRACE(c.oracle);
+        QStringList expected;
+        for (const char *s : c.sqlite)
+            expected += QString::fromUtf8(s);
+        QStringList actual;
+        ASSERT_NO_THROW(actual = DialectTranslator::toSqlite(QString::fromUtf8(c.oracle)));
+        EXPECT_EQ(actual, expected);
+        for (const QString &statement : actual)
+            EXPECT_EQ(schema.prepareError(statement), "") << statement.toStdString();
+    }
+}
+
+TEST(DialectTranslator, TranslatesTheStatementsTheSystemRuns)
+{
+    expectTranslations({
+        {"select * from korva.korva_session where name like '*BDE*%' order by n_value",
+         {"SELECT * FROM KORVA__KORVA_SESSION WHERE NAME LIKE '*BDE*%' ORDER BY N_VALUE"}},
+        {"delete korva.korva_session where name like '*BDE*%'",
+         {"DELETE FROM KORVA__KORVA_SESSION WHERE NAME LIKE '*BDE*%'"}},
+        {"SELECT SYSDATE \"Data\" FROM DUAL", {"SELECT SYSDATE() \"Data\""}},
+        {"select KORVA.PKG_KORVA.Get_Empresa EMPRESA from dual", {"SELECT KORVA__PKG_KORVA__GET_EMPRESA() EMPRESA"}},
+        {"SELECT NVL(korva.pkg_korva.get_NO_INSERT,0) NO_INSERT, NVL(korva.pkg_korva.get_NO_UPDATE,0) NO_UPDATE, "
+         "NVL(korva.pkg_korva.get_NO_DELETE,0) NO_DELETE from DUAL",
+         {"SELECT NVL(KORVA__PKG_KORVA__GET_NO_INSERT(),0) NO_INSERT, NVL(KORVA__PKG_KORVA__GET_NO_UPDATE(),0) "
+          "NO_UPDATE, NVL(KORVA__PKG_KORVA__GET_NO_DELETE(),0) NO_DELETE"}},
+        {"BEGIN KORVA.SET_NLS_PARAMETERS; END;", {"SELECT KORVA__SET_NLS_PARAMETERS()"}},
+        {"BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;", {"SELECT KORVA__PKG_KORVA__SET_EMPRESA(:EMPRESA)"}},
+        {"select RAZAO_SOCIAL NOME from KORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa",
+         {"SELECT RAZAO_SOCIAL NOME FROM KORVA_FIS__EMPRESA WHERE CODIGO_EMPRESA=:EMPRESA"}},
+        {"SELECT LOGOTIPO FROM KORVA_FIS.EMPRESA\n WHERE CODIGO_EMPRESA = KORVA.PKG_KORVA.GET_EMPRESA",
+         {"SELECT LOGOTIPO FROM KORVA_FIS__EMPRESA\n WHERE CODIGO_EMPRESA = KORVA__PKG_KORVA__GET_EMPRESA()"}},
+        {"select user \"USER\" from dual", {"SELECT USER() \"USER\""}},
+        {"SELECT korva_pcp.sq_x.NEXTVAL SEQUENCIAL FROM DUAL", {"SELECT NEXTVAL('KORVA_PCP.SQ_X') SEQUENCIAL"}},
+        {"DELETE KORVA.CLAUSULA_IN WHERE CHAVE = :Chave", {"DELETE FROM KORVA__CLAUSULA_IN WHERE CHAVE = :CHAVE"}},
+        {"INSERT INTO KORVA.CLAUSULA_IN ( CHAVE , \nNUMERO ) \nVALUES ( :CHAVE , :DADOS )",
+         {"INSERT INTO KORVA__CLAUSULA_IN ( CHAVE , \nNUMERO ) \nVALUES ( :CHAVE , :DADOS )"}},
+        {" begin \n   korva_ven.pkg_layout_exp.setar_data_utilizacao(:id_layout_exp); \n end; ",
+         {"SELECT KORVA_VEN__PKG_LAYOUT_EXP__SETAR_DATA_UTILIZACAO(:ID_LAYOUT_EXP)"}},
+        {"select korva.pkg_erro.mensagem_erro(:1) mensagem from dual",
+         {"SELECT KORVA__PKG_ERRO__MENSAGEM_ERRO(:1) MENSAGEM"}},
+        {"select  rpad(' ',2) conector, \n           rpad(' ',30) campo,\n           rpad(' ',15) operador,\n"
+         "           rpad(' ',40) valor1,\n           rpad(' ',40) valor2\n    from dual\nwhere 1 = 0",
+         {"SELECT  RPAD(' ',2) CONECTOR, \n           RPAD(' ',30) CAMPO,\n           RPAD(' ',15) OPERADOR,\n"
+          "           RPAD(' ',40) VALOR1,\n           RPAD(' ',40) VALOR2\nWHERE 1 = 0"}},
+        {"SELECT * FROM (select l.* from korva_pcp.linha_producao l where l.ativo = :ativo order by l.descricao)\n"
+         "/* Clausula WHERE */\nWHERE ( \"DESCRICAO\" LIKE 'A''B%' )\n/* Clausula ORDER BY */\nORDER BY \"DESCRICAO\"",
+         {"SELECT * FROM (SELECT L.* FROM KORVA_PCP__LINHA_PRODUCAO L WHERE L.ATIVO = :ATIVO ORDER BY L.DESCRICAO)\n"
+          "/* Clausula WHERE */\nWHERE ( \"DESCRICAO\" LIKE 'A''B%' )\n/* Clausula ORDER BY */\nORDER BY \"DESCRICAO\""}},
+        {"BEGIN DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO; COMMIT; END;",
+         {"DELETE FROM KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO", "COMMIT"}},
+        {"select i.*, substr(i.descricao_erro, 1, 250) descricao from korva_fis.inconsistencia_contabilizacao i "
+         "order by i.data, i.especie",
+         {"SELECT I.*, SUBSTR(I.DESCRICAO_ERRO, 1, 250) DESCRICAO FROM KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO I "
+          "ORDER BY I.DATA, I.ESPECIE"}},
+    });
+}
+
+TEST(DialectTranslator, RewritesOracleConstructs)
+{
+    expectTranslations({
+        // names and calls
+        {"select korva.so_numero(e.cgc) from korva_fis.empresa e", {"SELECT KORVA__SO_NUMERO(E.CGC) FROM KORVA_FIS__EMPRESA E"}},
+        {"select sq_local.nextval from dual", {"SELECT NEXTVAL('SQ_LOCAL')"}},
+        {"select trunc(sysdate) - 1 from dual", {"SELECT TRUNC(SYSDATE()) - 1"}},
+        {"select greatest(a, b), least(a, b) from t", {"SELECT MAX(A, B), MIN(A, B) FROM T"}},
+        {"select * from t where a ^= 1", {"SELECT * FROM T WHERE A <> 1"}},
+        {"select * from t where a = date '2023-03-15'", {"SELECT * FROM T WHERE A = TO_DATE('2023-03-15', 'YYYY-MM-DD')"}},
+        // operators and clauses
+        {"select a / b / c, (a+b)/2 from t", {"SELECT A * 1.0 / B * 1.0 / C, (A+B) * 1.0 / 2 FROM T"}},
+        {"select a from t minus select 1 from dual", {"SELECT A FROM T EXCEPT SELECT 1"}},
+        {"select * from korva.clausula_in where chave = 1 for update nowait",
+         {"SELECT * FROM KORVA__CLAUSULA_IN WHERE CHAVE = 1"}},
+        {"select 1 from dual;\n/\n", {"SELECT 1"}},
+        {"delete from korva_fis.empresa e where e.cgc is null", {"DELETE FROM KORVA_FIS__EMPRESA AS E WHERE E.CGC IS NULL"}},
+        {"update korva_fis.empresa e set e.razao_social = :nome, cgc = null where e.codigo_empresa = :empresa",
+         {"UPDATE KORVA_FIS__EMPRESA AS E SET RAZAO_SOCIAL = :NOME, CGC = NULL WHERE E.CODIGO_EMPRESA = :EMPRESA"}},
+        // literals, quoted identifiers, comments and line breaks stay as written
+        {"select 'it''s /* no */ :x -- no', \"Mixed Case\", '' from t /* keep: this */ -- tail :y",
+         {"SELECT 'it''s /* no */ :x -- no', \"Mixed Case\", '' FROM T /* keep: this */ -- tail :y"}},
+        {"SELECT /*PRG #8214*/ a\r\n  from t\r\n where b = :b", {"SELECT /*PRG #8214*/ A\r\n  FROM T\r\n WHERE B = :B"}},
+        // blocks
+        {"begin\n  null;\n  korva.pkg_korva.set_empresa(1);\n  rollback;\nend;\n/",
+         {"SELECT KORVA__PKG_KORVA__SET_EMPRESA(1)", "ROLLBACK"}},
+        {"BEGIN UPDATE korva.clausula_in SET numero = 2 WHERE chave = :c; "
+         "INSERT INTO korva.clausula_in (chave, numero) VALUES (:c, 3); END;",
+         {"UPDATE KORVA__CLAUSULA_IN SET NUMERO = 2 WHERE CHAVE = :C",
+          "INSERT INTO KORVA__CLAUSULA_IN (CHAVE, NUMERO) VALUES (:C, 3)"}},
+        {"  /* nothing to run */ ", {}},
+        // DDL
+        {"CREATE GLOBAL TEMPORARY TABLE korva_pcp.tmp_caixa (id NUMBER(10), peso NUMBER(10,2), "
+         "nome VARCHAR2(100 CHAR), criado DATE DEFAULT SYSDATE, foto BLOB, obs CLOB) ON COMMIT PRESERVE ROWS",
+         {"CREATE TEMP TABLE IF NOT EXISTS KORVA_PCP__TMP_CAIXA (ID NUMBER(10), PESO NUMBER(10,2), "
+          "NOME VARCHAR2(100), CRIADO DATE DEFAULT (SYSDATE()), FOTO BLOB, OBS CLOB)"}},
+        {"create table korva_pcp.caixa (id number(10) not null, criado date default sysdate not null, "
+         "usuario varchar2(30) default user)",
+         {"CREATE TABLE KORVA_PCP__CAIXA (ID NUMBER(10) NOT NULL, CRIADO DATE DEFAULT (SYSDATE()) NOT NULL, "
+          "USUARIO VARCHAR2(30) DEFAULT (USER()))"}},
+        {"create or replace view korva_pcp.v_linha as select id, descricao from korva_pcp.linha_producao where ativo = 1",
+         {"DROP VIEW IF EXISTS KORVA_PCP__V_LINHA",
+          "CREATE VIEW KORVA_PCP__V_LINHA AS SELECT ID, DESCRICAO FROM KORVA_PCP__LINHA_PRODUCAO WHERE ATIVO = 1"}},
+        {"CREATE SEQUENCE korva_pcp.sq_caixa START WITH 100 INCREMENT BY 5 NOCACHE NOCYCLE",
+         {"SELECT CREATE_SEQUENCE('KORVA_PCP.SQ_CAIXA', 100, 5)"}},
+        {"create sequence sq_x", {"SELECT CREATE_SEQUENCE('SQ_X', 1, 1)"}},
+        {"CREATE SEQUENCE sq_y MINVALUE 1 MAXVALUE 999999 INCREMENT BY -1 START WITH 10 CACHE 20 ORDER",
+         {"SELECT CREATE_SEQUENCE('SQ_Y', 10, -1)"}},
+        {"DROP SEQUENCE korva_pcp.sq_caixa", {"SELECT DROP_SEQUENCE('KORVA_PCP.SQ_CAIXA')"}},
+    });
+}
+
+TEST(DialectTranslator, RefusesWhatItCannotTranslate)
+{
+    const struct {
+        const char *oracle;
+        const char *messagePart;
+    } cases[] = {
+        {"select * from t a, t b where a.a = b.a(+)", "outer join (+)"},
+        {"select a from t start with b is null connect by prior a = b", "CONNECT BY"},
+        {"merge into t using t s on (t.a = s.a) when matched then update set b = s.b", "MERGE"},
+        {"select * from t where rownum <= 10", "ROWNUM"},
+        {"select sq_x.currval from dual", "CURRVAL"},
+        {"create or replace procedure p is begin null; end;", "CREATE OR REPLACE PROCEDURE"},
+        {"declare x number; begin null; end;", "PL/SQL DECLARE"},
+        {"begin if :a = 1 then null; end if; end;", "PL/SQL IF"},
+        {"begin for r in (select 1 from dual) loop null; end loop; end;", "PL/SQL FOR"},
+        {"begin null; exception when others then null; end;", "PL/SQL EXCEPTION"},
+        {"begin :x := 1; end;", "assignment (:=)"},
+        {"begin begin null; end; end;", "nested PL/SQL blocks"},
+        {"begin select a into :x from t; end;", "SELECT ... INTO"},
+        {"begin korva.pkg.proc(p => 1); end;", "named arguments"},
+        {"begin korva.proc; ", "without END"},
+        {"select 1 from dual; select 2 from dual", "more than one statement"},
+        {"select 'abc from dual", "unterminated string literal"},
+        {"select q'[it's]' from dual", "q-quoted"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.oracle);
+        try {
+            DialectTranslator::toSqlite(QString::fromUtf8(c.oracle));
+            ADD_FAILURE() << "translated without error";
+        } catch (const TranslationError &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.messagePart))) << e.message().toStdString();
+        }
+    }
+}
+
+TEST(DialectTranslator, DivisionIsNeverIntegerDivision)
+{
+    HostSchema schema;
+    const auto run = [&](const char *oracle) {
+        return schema.firstValue(DialectTranslator::toSqlite(QString::fromUtf8(oracle)).value(0));
+    };
+    EXPECT_EQ(run("select 7 / 2 from dual"), "3.5");
+    EXPECT_EQ(run("select 12 / 4 / 3 from dual"), "1.0");       // left to right
+    EXPECT_EQ(run("select 1 - 6 / 4 * 2 from dual"), "-2.0");   // before - and after *
+}
+
+TEST(DialectTranslator, NumberedBindStaysANamedBindSQLiteAccepts)
+{
+    HostSchema schema;
+    const QString sql = DialectTranslator::toSqlite(QStringLiteral("select :1 || :2 || :1 from dual")).value(0);
+    sqlite3_stmt *stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(schema.handle(), sql.toUtf8().constData(), -1, &stmt, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_bind_parameter_count(stmt), 2);
+    EXPECT_EQ(sqlite3_bind_parameter_index(stmt, ":1"), 1);
+    EXPECT_EQ(sqlite3_bind_parameter_index(stmt, ":2"), 2);
+    sqlite3_finalize(stmt);
+}
+
+TEST(DialectTranslator, BindNamesInOrderOfFirstAppearance)
+{
+    const struct {
+        const char *sql;
+        QStringList names;
+    } cases[] = {
+        {"select :empresa, :1, :Empresa, :a_b from t where x = ':no' /* :no */ -- :no\n and y = :1",
+         {"EMPRESA", "1", "A_B"}},
+        {"select a::text, b from t", {}},
+        {"BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); x := :valor; END;", {"EMPRESA", "VALOR"}},
+        {"select :a from t where b = 'unterminated :c", {"A"}},  // half-typed SQL does not throw
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(DialectTranslator::bindNames(QString::fromUtf8(c.sql)), c.names);
+    }
+}
+
+}  // namespace
+}  // namespace korva::db

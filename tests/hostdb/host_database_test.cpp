@@ -1,0 +1,209 @@
+#include "hostdb/demo_plant.h"
+#include "hostdb/host_database.h"
+#include "hostdb/host_session.h"
+#include "platform/db/database.h"
+#include "platform/db/error.h"
+#include "platform/db/oracle_functions.h"
+#include "platform/db/query.h"
+#include "../support/temp_database.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace korva;
+using namespace korva::db;
+using korva::hostdb::HostSession;
+using korva::test::TempDatabase;
+
+namespace {
+
+// The demo plant bound under "Data_Base", as the library sees it after binding.
+class HostDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HostSession::reset();
+        data.bind(hostdb::createDemoPlant(file.path()));
+    }
+    void TearDown() override { HostSession::reset(); }
+
+    Query &run(const QStringList &sql)
+    {
+        q.sql() = sql;
+        q.open();
+        return q;
+    }
+    int exec(const QStringList &sql)
+    {
+        Query e;
+        e.sql() = sql;
+        return e.execSql();
+    }
+
+    TempDatabase file;
+    Database data{QStringLiteral("Data_Base")};
+    Query q;
+};
+
+}  // namespace
+
+TEST_F(HostDatabaseTest, SessionParameterRowsAreReadInOrderAndDeleted)
+{
+    exec({QStringLiteral("insert into korva.korva_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '3', 2)")});
+    exec({QStringLiteral("insert into korva.korva_session (name, c_value, n_value) values ('*BDE*DEFAULT COMPANY*BDE*', '2', 1)")});
+    exec({QStringLiteral("insert into korva.korva_session (name, c_value, n_value) values ('OUTRO', 'x', 0)")});
+    run({QStringLiteral("select * from korva.korva_session where name like '*BDE*%' order by n_value")});
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.field(QStringLiteral("NAME")).asString(), QStringLiteral("*BDE*DEFAULT COMPANY*BDE*"));
+    EXPECT_EQ(exec({QStringLiteral("delete korva.korva_session where name like '*BDE*%'")}), 2);
+    // The rows belong to this session: another connection never sees them.
+    auto other = hostdb::openHostDatabase(file.path());
+    exec({QStringLiteral("insert into korva.korva_session (name, c_value, n_value) values ('*BDE*X', '1', 1)")});
+    EXPECT_EQ(other->select(QStringLiteral("select count(*) from korva.korva_session")).rows[0][0].toInt64(), 0);
+}
+
+TEST_F(HostDatabaseTest, ServerClockCompanyUserAndNationalSettings)
+{
+    setServerClock([] { return 46000.25; });
+    run({QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL")});
+    EXPECT_EQ(q.field(QStringLiteral("Data")).dataType(), FieldType::DateTime);
+    EXPECT_DOUBLE_EQ(q.field(QStringLiteral("Data")).asDateTime(), 46000.25);
+    setServerClock({});
+
+    Query set;
+    set.sql() = QStringList{QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;")};
+    EXPECT_THROW(set.execSql(), Error);  // no value for :empresa
+    set.param(QStringLiteral("empresa")).setAsFloat(2);
+    set.execSql();
+    run({QStringLiteral("select KORVA.PKG_KORVA.Get_Empresa EMPRESA from dual")});
+    EXPECT_EQ(q.field(QStringLiteral("EMPRESA")).asInteger(), 2);
+
+    Query name;
+    name.sql() = QStringList{QStringLiteral("select RAZAO_SOCIAL NOME from KORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa")};
+    name.param(QStringLiteral("empresa")).setAsFloat(2);
+    name.open();
+    EXPECT_EQ(name.field(QStringLiteral("NOME")).asString(), QStringLiteral("Frigodemo Filial Oeste"));
+
+    HostSession::setUser(QStringLiteral("operador"));
+    run({QStringLiteral("select user \"USER\" from dual")});
+    EXPECT_EQ(q.field(QStringLiteral("USER")).asString(), QStringLiteral("OPERADOR"));
+
+    EXPECT_FALSE(HostSession::current().nlsParametersSet);
+    exec({QStringLiteral("BEGIN KORVA.SET_NLS_PARAMETERS; END;")});
+    EXPECT_TRUE(HostSession::current().nlsParametersSet);
+}
+
+TEST_F(HostDatabaseTest, PermissionsFollowTheSessionsUserAndProgram)
+{
+    const QStringList permissions = {QStringLiteral(
+        "SELECT NVL(korva.pkg_korva.get_NO_INSERT,0) NO_INSERT, NVL(korva.pkg_korva.get_NO_UPDATE,0) NO_UPDATE, "
+        "NVL(korva.pkg_korva.get_NO_DELETE,0) NO_DELETE from DUAL")};
+    struct Case {
+        const char *user;
+        const char *program;
+        int noInsert, noUpdate, noDelete;
+    } cases[] = {{"KORVA", "F_LINHAPRODUCAO", 0, 0, 0},
+                 {"OPERADOR", "F_LINHAPRODUCAO", 1, 1, 1},
+                 {"SUPERVISOR", "F_LINHAPRODUCAO", 0, 0, 1},
+                 {"SUPERVISOR", "F_PRODUCAOAUTOMATIZADA", 0, 0, 0}};
+    for (const Case &c : cases) {
+        HostSession::setUser(QString::fromUtf8(c.user));
+        HostSession::setProgram(QString::fromUtf8(c.program));
+        q.close();
+        run(permissions);
+        EXPECT_EQ(q.field(QStringLiteral("NO_INSERT")).asInteger(), c.noInsert) << c.user << c.program;
+        EXPECT_EQ(q.field(QStringLiteral("NO_UPDATE")).asInteger(), c.noUpdate) << c.user << c.program;
+        EXPECT_EQ(q.field(QStringLiteral("NO_DELETE")).asInteger(), c.noDelete) << c.user << c.program;
+    }
+}
+
+TEST_F(HostDatabaseTest, ErrorMessagesComeFromTheMessageTable)
+{
+    Query m;
+    m.sql() = QStringList{QStringLiteral("select korva.pkg_erro.mensagem_erro(:1) mensagem from dual")};
+    m.param(QStringLiteral("1")).setAsString(QStringLiteral("UNIQUE constraint failed: KORVA_PCP__LINHA.ID"));
+    m.open();
+    EXPECT_EQ(m.field(QStringLiteral("mensagem")).asString(), QStringLiteral("Registro já cadastrado."));
+    m.close();
+    m.param(QStringLiteral("1")).setAsString(QStringLiteral("Falha sem tradução"));
+    m.open();
+    EXPECT_EQ(m.field(QStringLiteral("MENSAGEM")).asString(), QStringLiteral("Falha sem tradução"));
+}
+
+TEST_F(HostDatabaseTest, KeyListsAreKeptPerSession)
+{
+    Query ins;
+    ins.sql() = QStringList{QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN ( CHAVE , "), QStringLiteral("NUMERO ) "),
+                            QStringLiteral("VALUES ( :CHAVE , :DADOS )")};
+    ins.param(QStringLiteral("CHAVE")).setAsInteger(9);
+    for (const char *v : {"10", "20,5"}) {
+        ins.param(QStringLiteral("DADOS")).setAsString(QString::fromUtf8(v));
+        ins.execSql();
+    }
+    run({QStringLiteral("select sum(numero) from korva.clausula_in where chave = 9")});
+    EXPECT_EQ(q.field(0).asString(), QStringLiteral("30"));
+}
+
+TEST_F(HostDatabaseTest, LayoutUseAndAccountingInconsistencies)
+{
+    exec({QStringLiteral("insert into korva_ven.layout_exp (id_layout_exp, descricao) values (5, 'Caixa')")});
+    Query use;
+    use.sql() = QStringList{QStringLiteral(" begin "),
+                            QStringLiteral("   korva_ven.pkg_layout_exp.setar_data_utilizacao(:id_layout_exp); "),
+                            QStringLiteral(" end; ")};
+    use.param(QStringLiteral("ID_LAYOUT_EXP")).setAsFloat(5);
+    use.execSql();
+    run({QStringLiteral("select data_utilizacao from korva_ven.layout_exp where id_layout_exp = 5")});
+    EXPECT_FALSE(q.field(0).isNull());
+
+    exec({QStringLiteral("insert into korva_fis.inconsistencia_pendente (codigo_empresa, data, especie, descricao_erro) "
+                         "values (1, sysdate, 'NF', 'Conta sem histórico')")});
+    exec({QStringLiteral("BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;")});
+    q.close();
+    run({QStringLiteral("select i.*,"), QStringLiteral("       substr(i.descricao_erro, 1, 250) descricao"),
+         QStringLiteral("  from korva_fis.inconsistencia_contabilizacao i"), QStringLiteral("order by i.data,"),
+         QStringLiteral("         i.especie")});
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.field(QStringLiteral("DESCRICAO")).asString(), QStringLiteral("Conta sem histórico"));
+    exec({QStringLiteral("BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;")});
+    q.close();
+    run({QStringLiteral("select (select count(*) from korva_fis.inconsistencia_pendente) + "
+                        "(select count(*) from korva_fis.inconsistencia_contabilizacao) from dual")});
+    EXPECT_EQ(q.field(0).asInteger(), 0);
+}
+
+TEST_F(HostDatabaseTest, DemoPlantLogosAreBitmaps)
+{
+    run({QStringLiteral("SELECT LOGOTIPO FROM KORVA_FIS.EMPRESA"), QStringLiteral(" WHERE CODIGO_EMPRESA = KORVA.PKG_KORVA.GET_EMPRESA")});
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.field(0).dataType(), FieldType::Blob);
+    const QImage logo = QImage::fromData(q.field(0).asBytes(), "BMP");
+    EXPECT_FALSE(logo.isNull());
+}
+
+// Worker threads open their own connection: the packages and the session context are
+// there too.
+TEST_F(HostDatabaseTest, WorkerConnectionsShareTheSessionContext)
+{
+    HostSession::setCompany(2);
+    qint64 seen = 0, sequence = 0;
+    std::thread([&] {
+        Query w;
+        w.sql() = QStringList{QStringLiteral("select korva.pkg_korva.get_empresa e, korva.sq_mensagem_erro.nextval n from dual")};
+        w.open();
+        seen = w.field(QStringLiteral("E")).asLargeInt();
+        sequence = w.field(QStringLiteral("N")).asLargeInt();
+    }).join();
+    EXPECT_EQ(seen, 2);
+    run({QStringLiteral("select korva.sq_mensagem_erro.nextval from dual")});
+    EXPECT_EQ(q.field(0).asLargeInt(), sequence + 1);
+}
+
+TEST(HostDatabaseCreate, RefusesAFileThatAlreadyHoldsADatabase)
+{
+    TempDatabase file;
+    hostdb::createHostDatabase(file.path());
+    EXPECT_THROW(hostdb::createHostDatabase(file.path()), Error);
+    EXPECT_THROW(hostdb::openHostDatabase(file.path() + QStringLiteral(".nao")), Error);
+}
