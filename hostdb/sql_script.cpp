@@ -3,9 +3,9 @@
 #include "platform/db/connection.h"
 #include "platform/db/dialect_translator.h"
 #include "platform/db/error.h"
+#include "platform/db/sqlite_exec.h"
 
 #include <QFile>
-#include <sqlite3.h>
 
 namespace korva::hostdb {
 
@@ -47,15 +47,8 @@ void runScript(db::Connection &connection, const QString &script)
 void runScript(sqlite3 *handle, const QString &script)
 {
     for (const QString &statement : splitScript(script)) {
-        for (const QString &sql : db::DialectTranslator::toSqlite(statement)) {
-            char *message = nullptr;
-            const int rc = sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, &message);
-            if (rc != SQLITE_OK) {
-                const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
-                sqlite3_free(message);
-                throw db::Error(text, rc, sqlite3_extended_errcode(handle), sql);
-            }
-        }
+        for (const QString &sql : db::DialectTranslator::toSqlite(statement))
+            db::execSqlite(handle, sql);
     }
 }
 

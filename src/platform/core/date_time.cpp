@@ -1,6 +1,5 @@
 #include "platform/core/date_time.h"
 
-#include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <cmath>
@@ -17,15 +16,9 @@ const QDate &epoch()
 
 constexpr qint64 msPerDay = 24LL * 60 * 60 * 1000;
 
-QMutex &clockLock()
+ReplaceableClock &localClock()
 {
-    static QMutex lock;
-    return lock;
-}
-
-std::function<DayCount()> &clockOverride()
-{
-    static std::function<DayCount()> clock;
+    static ReplaceableClock clock;
     return clock;
 }
 
@@ -60,20 +53,30 @@ QDateTime fromDayCount(DayCount days)
     return QDateTime(epoch().addDays(whole), QTime::fromMSecsSinceStartOfDay(int(rest)));
 }
 
+DayCount ReplaceableClock::now() const
+{
+    std::function<DayCount()> clock;
+    {
+        QMutexLocker locker(&mutex_);
+        clock = replacement_;
+    }
+    return clock ? clock() : toDayCount(QDateTime::currentDateTime());
+}
+
+void ReplaceableClock::replace(std::function<DayCount()> clock)
+{
+    QMutexLocker locker(&mutex_);
+    replacement_ = std::move(clock);
+}
+
 DayCount localNow()
 {
-    {
-        QMutexLocker locker(&clockLock());
-        if (clockOverride())
-            return clockOverride()();
-    }
-    return toDayCount(QDateTime::currentDateTime());
+    return localClock().now();
 }
 
 void setLocalClock(std::function<DayCount()> clock)
 {
-    QMutexLocker locker(&clockLock());
-    clockOverride() = std::move(clock);
+    localClock().replace(std::move(clock));
 }
 
 QString formatDateTime(const QString &format, DayCount value, const FormatSettings &settings)

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QMutex>
 #include <QString>
 #include <QTime>
 #include <functional>
@@ -22,6 +23,18 @@ DayCount toDayCount(const QDateTime &dateTime);
 DayCount toDayCount(const QDate &date);
 /// Rounded to the millisecond, as the platform keeps it.
 QDateTime fromDayCount(DayCount days);
+
+/// A clock that reads the machine's time unless a test puts its own in place (an empty
+/// function restores the machine's). Safe to read from any thread.
+class ReplaceableClock {
+public:
+    DayCount now() const;
+    void replace(std::function<DayCount()> clock);
+
+private:
+    mutable QMutex mutex_;
+    std::function<DayCount()> replacement_;
+};
 
 /// The workstation's clock. Tests may replace it (setLocalClock) to put the clock where a
 /// case needs it; an empty function restores the real clock.

@@ -4,6 +4,7 @@
 #include "platform/db/error.h"
 #include "platform/db/oracle_functions.h"
 #include "platform/db/sequence_store.h"
+#include "platform/db/sqlite_exec.h"
 
 #include <QHash>
 #include <QSet>
@@ -312,15 +313,7 @@ Connection::~Connection()
 
 void Connection::configure()
 {
-    auto pragma = [this](const char *sql) {
-        char *message = nullptr;
-        const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
-        if (rc != SQLITE_OK) {
-            const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
-            sqlite3_free(message);
-            throw Error(text, rc, sqlite3_extended_errcode(db_), QString::fromUtf8(sql));
-        }
-    };
+    auto pragma = [this](const char *sql) { execSqlite(db_, sql); };
     sqlite3_busy_timeout(db_, kDefaultBusyTimeoutMs);
     sqlite3_extended_result_codes(db_, 1);
     if (!borrowed_) {
@@ -470,8 +463,7 @@ void Connection::startTransaction()
         throw Error(QStringLiteral("A transaction is already active"));
     // Take the write lock at once: upgrading a read transaction later can fail with
     // another station writing in between.
-    if (const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK)
-        fail(rc, QStringLiteral("BEGIN IMMEDIATE"));
+    execSqlite(db_, "BEGIN IMMEDIATE");
 }
 
 void Connection::commit()
@@ -479,8 +471,7 @@ void Connection::commit()
     std::lock_guard guard(mutex_);
     if (sqlite3_get_autocommit(db_))
         throw Error(QStringLiteral("No transaction is active"));
-    if (const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK)
-        fail(rc, QStringLiteral("COMMIT"));
+    execSqlite(db_, "COMMIT");
 }
 
 void Connection::rollback()
@@ -488,8 +479,7 @@ void Connection::rollback()
     std::lock_guard guard(mutex_);
     if (sqlite3_get_autocommit(db_))
         return;
-    if (const int rc = sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); rc != SQLITE_OK)
-        fail(rc, QStringLiteral("ROLLBACK"));
+    execSqlite(db_, "ROLLBACK");
 }
 
 bool Connection::inTransaction() const

@@ -1597,15 +1597,9 @@ struct Registration {
     Body body;
 };
 
-QMutex &clockLock()
+ReplaceableClock &serverClock()
 {
-    static QMutex lock;
-    return lock;
-}
-
-std::function<DayCount()> &clockOverride()
-{
-    static std::function<DayCount()> clock;
+    static ReplaceableClock clock;
     return clock;
 }
 
@@ -1650,18 +1644,12 @@ void registerOracleFunctions(sqlite3 *handle)
 
 void setServerClock(std::function<DayCount()> clock)
 {
-    QMutexLocker locker(&clockLock());
-    clockOverride() = std::move(clock);
+    serverClock().replace(std::move(clock));
 }
 
 DayCount serverNow()
 {
-    std::function<DayCount()> clock;
-    {
-        QMutexLocker locker(&clockLock());
-        clock = clockOverride();
-    }
-    return clock ? clock() : toDayCount(QDateTime::currentDateTime());
+    return serverClock().now();
 }
 
 }  // namespace korva::db

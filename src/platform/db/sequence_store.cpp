@@ -1,6 +1,7 @@
 #include "platform/db/sequence_store.h"
 
 #include "platform/db/error.h"
+#include "platform/db/sqlite_exec.h"
 
 #include <QHash>
 #include <sqlite3.h>
@@ -70,13 +71,7 @@ SequenceStore::~SequenceStore()
 
 void SequenceStore::exec(const char *sql)
 {
-    char *message = nullptr;
-    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
-    if (rc != SQLITE_OK) {
-        const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
-        sqlite3_free(message);
-        throw Error(text, rc, sqlite3_extended_errcode(db_), QString::fromUtf8(sql));
-    }
+    execSqlite(db_, sql);
 }
 
 qint64 SequenceStore::next(const QString &name)
