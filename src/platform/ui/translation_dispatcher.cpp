@@ -76,8 +76,32 @@ void TranslationTable::apply(QWidget *window, int language) const
     }
 }
 
+namespace {
+QPointer<TranslationDispatcher> &mainDispatcher()
+{
+    static QPointer<TranslationDispatcher> dispatcher;
+    return dispatcher;
+}
+}  // namespace
+
 TranslationDispatcher::TranslationDispatcher(QObject *parent) : QObject(parent)
 {
+}
+
+TranslationDispatcher::~TranslationDispatcher()
+{
+    if (mainDispatcher() == this)
+        mainDispatcher() = nullptr;
+}
+
+TranslationDispatcher *TranslationDispatcher::main()
+{
+    return mainDispatcher();
+}
+
+void TranslationDispatcher::setMain(TranslationDispatcher *dispatcher)
+{
+    mainDispatcher() = dispatcher;
 }
 
 QStringList TranslationDispatcher::languageNames()

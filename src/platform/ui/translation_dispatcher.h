@@ -58,6 +58,12 @@ class TranslationDispatcher : public QObject {
     Q_OBJECT
 public:
     explicit TranslationDispatcher(QObject *parent = nullptr);
+    ~TranslationDispatcher() override;
+
+    /// The library's dispatcher: the one its main data module holds and installs with
+    /// setMain(). Windows register with it. Null before it exists.
+    static TranslationDispatcher *main();
+    static void setMain(TranslationDispatcher *dispatcher);
 
     /// "Portuguese", "Spanish", "English".
     static QStringList languageNames();
