@@ -10,11 +10,19 @@
 
 namespace korva {
 
+/// The silent abort: ends an operation quietly, right after the code has shown its own
+/// message (an exit check that refuses a value, a search that needs no more). It never
+/// reaches the failure handler.
+class SilentAbort : public std::exception {
+public:
+    const char *what() const noexcept override { return "Operation aborted"; }
+};
+
 using FailureHandler = std::function<void(std::exception_ptr)>;
 
 /// Installs the handler; an empty one removes it. Returns the one it replaces.
 FailureHandler setFailureHandler(FailureHandler handler);
-/// Hands a failure to the installed handler (never throws).
+/// Hands a failure to the installed handler (never throws). A SilentAbort is dropped.
 void handleFailure(std::exception_ptr failure) noexcept;
 
 /// Runs `body`; a failure escaping it goes to the installed handler. Returns false then.
