@@ -45,7 +45,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     }
     /// Runs `step` in the edit window once it is up, then waits for it to close.
-    static void inDetail(TF_Corte &w, const std::function<void(TF_CorteDetalhe &)> &step)
+    void inDetail(TF_Corte &w, const std::function<void(TF_CorteDetalhe &)> &step)
     {
         whenModal([&w, step](QWidget *d) {
             ASSERT_EQ(d, w.F_CorteDetalhe);
