@@ -156,6 +156,22 @@ bool TNumEdit::typeCharacter(QChar c)
     return true;
 }
 
+bool TNumEdit::event(QEvent *event)
+{
+    // Of the editing shortcuts only copy, paste and cut are the edit's: the others (undo,
+    // select all ...) are refused as keys, so the window's menu shortcuts take them.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool editCommand = key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste)
+                                 || key->matches(QKeySequence::Cut);
+        if ((key->modifiers() & Qt::ControlModifier) && !editCommand) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
 void TNumEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)) {

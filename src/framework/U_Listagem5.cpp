@@ -67,6 +67,7 @@ void TF_Listagem5::addColumn(const QString &fieldName, const QString &title, int
     text->setWidth(label->width());
     text->setLeft(label->left());
     text->setTop(1);
+    text->setHeight(15);
     text->setAlignment(alignment);
 
     if (text->right() > bandWidth() && orientation() == QPageLayout::Portrait) {

@@ -48,7 +48,7 @@ QString ReportElement::text(const PaintContext &) const
 
 int ReportElement::neededHeight(const PaintContext &) const
 {
-    return top_ + height_;
+    return 0;  // the band keeps its height; what reaches beyond it is cut
 }
 
 QRectF ReportElement::area(const PaintContext &context) const

@@ -64,7 +64,8 @@ public:
     QFont font() const { return font_; }
     void setFont(const QFont &font) { font_ = font; }
 
-    /// The height the element needs for a record (more than `height` for stretching text).
+    /// The band height the element needs for a record: 0 unless it stretches (word-wrapped
+    /// text grows the band to fit).
     virtual int neededHeight(const PaintContext &context) const;
     void paint(QPainter &painter, const PaintContext &context) const;
 
