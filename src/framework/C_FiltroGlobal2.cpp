@@ -179,6 +179,8 @@ void TF_FiltroGlobal2::buildControls()
     nbInsert->setGeometry(0, 0, 32, 26);
     nbDelete = new ui::SpeedButton(QStringLiteral("nbDelete"), QStringLiteral("−"), QStringLiteral("Excluir critério"), DBNavigator1);
     nbDelete->setGeometry(33, 0, 32, 26);
+    for (ui::SpeedButton *b : {nbInsert, nbDelete})
+        b->setAutoRaise(false);
 
     // The repeating row: connector, column, operator, first and second value.
     DBCtrlGrid1 = new ui::ControlGrid(this);

@@ -98,13 +98,13 @@ void TF_PesquisaGlobal5::buildControls()
     ComboBox1->setGeometry(2, 8, 145, 24);
     ComboBox2 = new QComboBox(Panel1);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->setGeometry(152, 8, 81, 24);
+    ComboBox2->setGeometry(152, 8, 95, 24);
     ComboBox2->addItems({QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
                          QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
                          QStringLiteral(">="), QStringLiteral("<>")});
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    Word_Search->setGeometry(237, 7, 196, 26);
+    Word_Search->setGeometry(252, 7, 181, 26);
     RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
     RadioMaiuscula->setGeometry(438, 2, 100, 17);
@@ -203,8 +203,12 @@ db::Value TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int Defa
 
 void TF_PesquisaGlobal5::hideRowIdColumns()
 {
-    for (int c = 0; c < DBGrid1->datasetModel()->columnCount(); ++c)
+    for (int c = 0; c < DBGrid1->datasetModel()->columnCount(); ++c) {
         DBGrid1->setColumnVisible(c, DBGrid1->datasetModel()->fieldName(c).toUpper() != QLatin1String("ROWID"));
+        // As wide as the rows on screen need, within reason.
+        DBGrid1->resizeColumnToContents(c);
+        DBGrid1->setColumnWidth(c, std::clamp(DBGrid1->columnWidth(c), 60, 320));
+    }
 }
 
 void TF_PesquisaGlobal5::FormShow()

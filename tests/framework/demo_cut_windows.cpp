@@ -49,10 +49,15 @@ TF_CorteDetalhe::TF_CorteDetalhe(QWidget *parent) : TF_DetailGrid5(parent)
     fields->setObjectName(QStringLiteral("Panel_Campos"));
     auto *form = new QFormLayout(fields);
     form->setContentsMargins(12, 10, 12, 10);
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    form->setRowWrapPolicy(QFormLayout::DontWrapRows);
     DBEdit1 = new QLineEdit(fields);
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
     DBEdit1->setReadOnly(true);
     DBEdit1->setMaximumWidth(90);
+    QPalette readOnly = DBEdit1->palette();
+    readOnly.setColor(QPalette::Base, readOnly.color(QPalette::Window));
+    DBEdit1->setPalette(readOnly);
     form->addRow(QStringLiteral("Código"), DBEdit1);
 
     auto *company = new QWidget(fields);
@@ -63,6 +68,8 @@ TF_CorteDetalhe::TF_CorteDetalhe(QWidget *parent) : TF_DetailGrid5(parent)
     DBEdit2->setMaximumWidth(60);
     B_PesquisaEmpresa = new ui::SpeedButton(QStringLiteral("B_PesquisaEmpresa"), QStringLiteral("..."),
                                             QStringLiteral("Pesquisa a empresa (F3)"), company);
+    B_PesquisaEmpresa->setAutoRaise(false);
+    B_PesquisaEmpresa->setFixedSize(26, 24);
     DBText1 = new QLabel(company);
     DBText1->setObjectName(QStringLiteral("DBText1"));
     companyRow->addWidget(DBEdit2);
@@ -76,6 +83,7 @@ TF_CorteDetalhe::TF_CorteDetalhe(QWidget *parent) : TF_DetailGrid5(parent)
     DBRadioGroup1 = new ui::RadioGroup(QString(), {QStringLiteral("Bovino"), QStringLiteral("Suíno")}, fields);
     DBRadioGroup1->setObjectName(QStringLiteral("DBRadioGroup1"));
     DBRadioGroup1->setColumns(2);
+    DBRadioGroup1->setMaximumWidth(260);
     form->addRow(QStringLiteral("Espécie"), DBRadioGroup1);
     DBEdit4 = new QLineEdit(fields);
     DBEdit4->setObjectName(QStringLiteral("DBEdit4"));
@@ -94,7 +102,8 @@ TF_CorteDetalhe::TF_CorteDetalhe(QWidget *parent) : TF_DetailGrid5(parent)
     DBMemo1->setFixedHeight(70);
     form->addRow(QStringLiteral("Observação"), DBMemo1);
     layout()->addWidget(fields);
-    resize(520, 420);
+    static_cast<QVBoxLayout *>(layout())->addStretch();
+    resize(520, 350);
 
     // Bindings
     new ui::LineEditBinding(DBEdit1, DS_MainTable, QStringLiteral("ID_CORTE"));
@@ -116,7 +125,7 @@ TF_CorteDetalhe::TF_CorteDetalhe(QWidget *parent) : TF_DetailGrid5(parent)
 void TF_CorteDetalhe::FormShow()
 {
     TF_DetailGrid5::FormShow();
-    if (MainTable->state() == db::DatasetState::Insert)
+    if (MainTable && MainTable->state() == db::DatasetState::Insert)
         DBEdit2Exit();  // shows the name of the preset company
 }
 

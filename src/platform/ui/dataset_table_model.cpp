@@ -24,6 +24,14 @@ DatasetTableModel::DatasetTableModel(db::Query *query, QObject *parent) : QAbstr
         if (row >= 0 && row < rowCount())
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     });
+    // The row header marks the current record.
+    connect(query, &db::Query::currentChanged, this, [this](int row) {
+        const int last = rowCount() - 1;
+        if (last >= 0)
+            emit headerDataChanged(Qt::Vertical, std::clamp(std::min(row, marked_), 0, last),
+                                   std::clamp(std::max(row, marked_), 0, last));
+        marked_ = row;
+    });
     resolveColumns();
 }
 
@@ -112,6 +120,11 @@ QVariant DatasetTableModel::data(const QModelIndex &index, int role) const
 
 QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Vertical) {
+        if (role != Qt::DisplayRole)
+            return {};
+        return query_ && query_->isActive() && section == query_->recNo() ? QStringLiteral("▸") : QString();
+    }
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || !query_ || section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
     return titles_.value(section, fieldName(section));

@@ -1,6 +1,7 @@
 #pragma once
 // Shows a db::Query in a QTableView: one row per record, one column per field (or per
-// field of a chosen list), the record being edited shown from its edit buffer. The model
+// field of a chosen list), the record being edited shown from its edit buffer, the current
+// record marked in the row header. The model
 // holds no data of its own; it follows the query's signals. When editable, a cell's new
 // text goes to the dataset (which enters edit state) and from there to the field.
 
@@ -45,6 +46,7 @@ private:
     QStringList columns_;
     std::vector<int> fieldIndexes_;  // per shown column, resolved whenever the query is reset
     bool editable_ = false;
+    int marked_ = -1;  // the row the header marks as current
 };
 
 }  // namespace korva::ui
