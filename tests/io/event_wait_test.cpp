@@ -1,0 +1,39 @@
+#include "platform/io/event_wait.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace korva::io;
+using namespace std::chrono_literals;
+
+TEST(EventWaitTest, WakesOnTheSignalThatMakesTheConditionTrue)
+{
+    QTimer tick;
+    int ticks = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(10);
+    EventWait wait;
+    wait.wakeOn(&tick, &QTimer::timeout);
+    EXPECT_TRUE(wait.until([&] { return ticks >= 3; }, 5s));
+    EXPECT_FALSE(wait.until([&] { return ticks < 0; }, 30ms));
+}
+
+TEST(EventWaitTest, AStopFromAnotherThreadEndsTheWait)
+{
+    std::stop_source stop;
+    QElapsedTimer clock;
+    clock.start();
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(50ms);
+        stop.request_stop();
+    });
+    EventWait wait(stop.get_token());
+    EXPECT_FALSE(wait.until([] { return false; }, 60s));
+    stopper.join();
+    EXPECT_LT(clock.elapsed(), 30000);
+
+    EXPECT_FALSE(pauseFor(60s, stop.get_token()));
+    EXPECT_TRUE(pauseFor(1ms));
+}
