@@ -1,5 +1,7 @@
 #include "devices/parametrizacao_periferico.h"
+#include "devices/rotina_balanca.h"
 #include "devices/rotinas.h"
+#include "hostdb/demo_plant.h"
 #include "hostdb/host_database.h"
 #include "hostdb/host_session.h"
 #include "platform/db/database.h"
@@ -183,4 +185,45 @@ TEST(ParametrizacaoTextos, ParityAndFlowControlFromTheirTexts)
                   {"SOFTWARE", TControleFluxo::cfSoftware}, {"XON", TControleFluxo::cfNenhum}, {"", TControleFluxo::cfNenhum}};
     for (const auto &c : fluxos)
         EXPECT_EQ(ControleFluxoDoTexto(QString::fromUtf8(c.texto)), c.fluxo) << c.texto;
+}
+
+// The demo stations configure the generic parser so that their scales' texts read right.
+TEST(ParametrizacaoDemo, DemoStationsReadTheirScales)
+{
+    hostdb::HostSession::reset();
+    test::TempDatabase file;
+    db::Database data(QStringLiteral("Data_Base"));
+    data.bind(hostdb::createDemoPlant(file.path()));
+
+    const TParametrizacaoPeriferico serial = CarregarParametrizacaoPeriferico(1, QStringLiteral("ESTAC01"), 0);
+    ASSERT_TRUE(serial.Parametrizado);
+    EXPECT_EQ(serial.balancaComunicacao, QStringLiteral("S"));
+    EXPECT_EQ(serial.PortaComunicacao, QStringLiteral("COM1"));
+    EXPECT_EQ(serial.CaracterInicio, 2);
+    EXPECT_EQ(serial.CaracterFim, 13);
+    EXPECT_EQ(serial.PortaComunicacaoLeitor, QStringLiteral("COM2"));
+    EXPECT_EQ(serial.StringFimLeitor, QStringLiteral("\r"));
+    EXPECT_EQ(serial.TipoRotinaBalanca, QStringLiteral("G"));
+
+    const TParametrizacaoPeriferico rede = CarregarParametrizacaoPeriferico(1, QStringLiteral("ESTAC02"), 0);
+    ASSERT_TRUE(rede.Parametrizado);
+    EXPECT_EQ(rede.balancaComunicacao, QStringLiteral("I"));
+    EXPECT_EQ(rede.balancaIP, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(rede.balancaIpPorta, 4002);
+
+    TBalanca balanca;
+    balanca.setPosicaoCaracterEstabilizacao(std::int16_t(rede.PosicoesInicioEstab));
+    balanca.setCaracterPesoEstavel(rede.CaracterEstab);
+    balanca.setPosicaoInicioPeso(std::int16_t(rede.PosicoesInicioPeso));
+    balanca.setTamanhoPeso(std::int16_t(rede.TamanhoString));
+    balanca.setCasasDecimaisPeso(std::int16_t(rede.NumeroDecimais));
+    balanca.setUtilizaEstabilizacaoBalanca(std::int16_t(rede.UtilizaEstabilizacaoBalanca));
+    balanca.setQuantidadeVerificacoesPeso(std::int16_t(rede.QuantidadeVerificacaoPeso));
+    balanca.setTamanhoBuffer(std::int16_t(rede.TamanhoBuffer));
+    balanca.setCaracterInicioString(rede.CaracterInicio);
+    const QString quadro = balanca.geraStringLeitura(QChar(2) + QStringLiteral("E 012.345 kg"));
+    balanca.processarString(quadro);
+    EXPECT_DOUBLE_EQ(balanca.Peso(), 12.345);
+    EXPECT_TRUE(balanca.PesoEstavel());
+    hostdb::HostSession::reset();
 }

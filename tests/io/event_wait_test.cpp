@@ -37,3 +37,20 @@ TEST(EventWaitTest, AStopFromAnotherThreadEndsTheWait)
     EXPECT_FALSE(pauseFor(60s, stop.get_token()));
     EXPECT_TRUE(pauseFor(1ms));
 }
+
+// The reading thread waits on its own devices: the wait runs that thread's events.
+TEST(EventWaitTest, WorksOnAWorkerThreadWithItsOwnObjects)
+{
+    bool woke = false;
+    std::thread worker([&] {
+        QTimer tick;
+        int ticks = 0;
+        QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+        tick.start(5);
+        EventWait wait;
+        wait.wakeOn(&tick, &QTimer::timeout);
+        woke = wait.until([&] { return ticks >= 2; }, 5s);
+    });
+    worker.join();
+    EXPECT_TRUE(woke);
+}

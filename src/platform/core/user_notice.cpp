@@ -1,41 +1,28 @@
 #include "platform/core/user_notice.h"
 
 #include "platform/core/failure_handler.h"
+#include "platform/core/guarded_value.h"
 
 #include <QDebug>
-#include <QMutex>
-#include <QMutexLocker>
 
 namespace korva {
 
 namespace {
-QMutex &handlerLock()
+GuardedValue<NoticeHandler> &installed()
 {
-    static QMutex lock;
-    return lock;
-}
-NoticeHandler &installed()
-{
-    static NoticeHandler handler;
+    static GuardedValue<NoticeHandler> handler;
     return handler;
 }
 }  // namespace
 
 NoticeHandler setNoticeHandler(NoticeHandler handler)
 {
-    QMutexLocker locker(&handlerLock());
-    NoticeHandler previous = std::move(installed());
-    installed() = std::move(handler);
-    return previous;
+    return installed().replace(std::move(handler));
 }
 
 void notifyUser(const UserNotice &notice, std::stop_token stop) noexcept
 {
-    NoticeHandler handler;
-    {
-        QMutexLocker locker(&handlerLock());
-        handler = installed();
-    }
+    const NoticeHandler handler = installed().get();
     try {
         if (handler) {
             handler(notice, std::move(stop));

@@ -1,7 +1,7 @@
 #include "platform/io/port_name_mapping.h"
 
-#include <QMutex>
-#include <QMutexLocker>
+#include "platform/core/guarded_value.h"
+
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
@@ -9,14 +9,9 @@
 namespace korva::io {
 
 namespace {
-QMutex &fileLock()
+GuardedValue<QString> &chosenFile()
 {
-    static QMutex lock;
-    return lock;
-}
-QString &chosenFile()
-{
-    static QString file;
+    static GuardedValue<QString> file;
     return file;
 }
 
@@ -57,11 +52,8 @@ QString PortNameMapping::devicePath(const QString &portName)
 
 QString PortNameMapping::mappingFile()
 {
-    {
-        QMutexLocker locker(&fileLock());
-        if (!chosenFile().isEmpty())
-            return chosenFile();
-    }
+    if (const QString chosen = chosenFile().get(); !chosen.isEmpty())
+        return chosen;
     if (const QString env = qEnvironmentVariable("KORVA_PORT_MAP"); !env.isEmpty())
         return env;
     return QStandardPaths::locate(QStandardPaths::GenericConfigLocation, QStringLiteral("korva/ports.ini"));
@@ -69,8 +61,7 @@ QString PortNameMapping::mappingFile()
 
 void PortNameMapping::setMappingFile(const QString &path)
 {
-    QMutexLocker locker(&fileLock());
-    chosenFile() = path;
+    chosenFile().replace(path);
 }
 
 }  // namespace korva::io

@@ -16,48 +16,21 @@ namespace {
 // Received bytes kept for read() when nobody takes them: enough for several scale frames.
 constexpr qsizetype unreadLimit = 4096;
 
-const char *parityName(Parity p)
-{
-    switch (p) {
-    case Parity::None: return "None";
-    case Parity::Even: return "Even";
-    case Parity::Odd: return "Odd";
-    case Parity::Mark: return "Mark";
-    case Parity::Space: return "Space";
-    }
-    return "None";
-}
+// Names of the settings in the settings file, in the order of their enumerations.
+constexpr const char *parityNames[] = {"None", "Even", "Odd", "Mark", "Space"};
+constexpr const char *flowNames[] = {"None", "Hardware", "Software"};
+constexpr const char *stopBitsNames[] = {"1", "1.5", "2"};
 
-const char *flowName(FlowControl f)
+// The setting named by `text`; unchanged when no name matches.
+template <typename Enum, size_t N>
+void fromName(const QString &text, const char *const (&names)[N], Enum &setting)
 {
-    switch (f) {
-    case FlowControl::None: return "None";
-    case FlowControl::Hardware: return "Hardware";
-    case FlowControl::Software: return "Software";
-    }
-    return "None";
-}
-
-const char *stopBitsName(StopBits s)
-{
-    switch (s) {
-    case StopBits::One: return "1";
-    case StopBits::OneAndHalf: return "1.5";
-    case StopBits::Two: return "2";
-    }
-    return "1";
-}
-
-template <typename Enum, typename NameOf>
-bool enumFromName(const QString &text, std::initializer_list<Enum> all, NameOf nameOf, Enum &out)
-{
-    for (Enum e : all) {
-        if (text.compare(QLatin1String(nameOf(e)), Qt::CaseInsensitive) == 0) {
-            out = e;
-            return true;
+    for (size_t i = 0; i < N; ++i) {
+        if (text.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0) {
+            setting = Enum(i);
+            return;
         }
     }
-    return false;
 }
 
 bool validDataBits(int bits)
@@ -230,10 +203,10 @@ void SerialPort::storeSettings(const QString &iniFile) const
     ini.beginGroup(settingsSection());
     ini.setValue(QStringLiteral("Port"), port_);
     ini.setValue(QStringLiteral("BaudRate"), QString::number(baudRate_));
-    ini.setValue(QStringLiteral("StopBits"), QLatin1String(stopBitsName(stopBits_)));
+    ini.setValue(QStringLiteral("StopBits"), QLatin1String(stopBitsNames[int(stopBits_)]));
     ini.setValue(QStringLiteral("DataBits"), QString::number(dataBits_));
-    ini.setValue(QStringLiteral("Parity"), QLatin1String(parityName(parity_)));
-    ini.setValue(QStringLiteral("FlowControl"), QLatin1String(flowName(flowControl_)));
+    ini.setValue(QStringLiteral("Parity"), QLatin1String(parityNames[int(parity_)]));
+    ini.setValue(QStringLiteral("FlowControl"), QLatin1String(flowNames[int(flowControl_)]));
     ini.endGroup();
     ini.sync();
     if (ini.status() != QSettings::NoError)
@@ -252,9 +225,9 @@ void SerialPort::loadSettings(const QString &iniFile)
         baudRate_ = rate;
     if (const int bits = text("DataBits").toInt(&ok); ok && validDataBits(bits))
         dataBits_ = bits;
-    enumFromName(text("StopBits"), {StopBits::One, StopBits::OneAndHalf, StopBits::Two}, stopBitsName, stopBits_);
-    enumFromName(text("Parity"), {Parity::None, Parity::Even, Parity::Odd, Parity::Mark, Parity::Space}, parityName, parity_);
-    enumFromName(text("FlowControl"), {FlowControl::None, FlowControl::Hardware, FlowControl::Software}, flowName, flowControl_);
+    fromName(text("StopBits"), stopBitsNames, stopBits_);
+    fromName(text("Parity"), parityNames, parity_);
+    fromName(text("FlowControl"), flowNames, flowControl_);
     applySettings();
 }
 
