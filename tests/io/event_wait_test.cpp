@@ -1,8 +1,10 @@
 #include "platform/io/event_wait.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 
 using namespace korva::io;
@@ -42,7 +44,7 @@ TEST(EventWaitTest, AStopFromAnotherThreadEndsTheWait)
 TEST(EventWaitTest, WorksOnAWorkerThreadWithItsOwnObjects)
 {
     bool woke = false;
-    std::thread worker([&] {
+    std::unique_ptr<QThread> worker(QThread::create([&] {
         QTimer tick;
         int ticks = 0;
         QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
@@ -50,7 +52,8 @@ TEST(EventWaitTest, WorksOnAWorkerThreadWithItsOwnObjects)
         EventWait wait;
         wait.wakeOn(&tick, &QTimer::timeout);
         woke = wait.until([&] { return ticks >= 2; }, 5s);
-    });
-    worker.join();
+    }));
+    worker->start();
+    worker->wait();
     EXPECT_TRUE(woke);
 }

@@ -3,7 +3,8 @@
 // thread's ports and sockets keep being served) until a condition holds, a time-out passes
 // or a stop is requested; the condition is checked at the start and whenever one of the
 // signals given to wakeOn() fires. pauseFor() sleeps for a fixed time and wakes at once on
-// a stop request.
+// a stop request. EventWait needs a thread that runs Qt events: the main thread or one
+// started by QThread.
 //
 //   io::EventWait wait(stop);
 //   wait.wakeOn(&port, &io::SerialPort::dataReceived);
