@@ -9,7 +9,7 @@
 #include "platform/io/serial_port.h"
 
 #include <QDir>
-#include <QFileDevice>
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <algorithm>
