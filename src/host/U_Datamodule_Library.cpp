@@ -48,13 +48,15 @@ QList<QPointer<QWidget>> &modelessWindows()
 
 void keepUntilApplicationEnds(QWidget *window)
 {
-    auto &windows = modelessWindows();
-    if (windows.isEmpty()) {
+    static bool watching = false;
+    if (!watching) {
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] {
             for (const QPointer<QWidget> &w : std::exchange(modelessWindows(), {}))
                 delete w.data();
-        }, Qt::UniqueConnection);
+        });
+        watching = true;
     }
+    auto &windows = modelessWindows();
     windows.removeAll(nullptr);
     windows.append(window);
 }
