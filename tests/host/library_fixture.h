@@ -20,16 +20,16 @@
 namespace korva::test {
 
 /// Runs `act` on the next modal window, from a timer of the event loop that runs it. Gives
-/// up after a few seconds, so a window that never comes cannot hold later tests.
-inline void onNextModal(std::function<void(QWidget *)> act)
+/// up after `timeoutMs`, so a window that never comes cannot hold later tests.
+inline void onNextModal(std::function<void(QWidget *)> act, int timeoutMs = 5000)
 {
     auto *timer = new QTimer;
     auto *since = new QElapsedTimer;
     since->start();
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, since, act] {
+    QObject::connect(timer, &QTimer::timeout, [timer, since, act, timeoutMs] {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal && since->elapsed() < 5000)
+        if (!modal && since->elapsed() < timeoutMs)
             return;
         timer->stop();
         timer->deleteLater();
@@ -40,12 +40,12 @@ inline void onNextModal(std::function<void(QWidget *)> act)
     timer->start();
 }
 
-/// Lets the event loop run until `done` holds (or a few seconds pass).
-inline bool processUntil(const std::function<bool()> &done)
+/// Lets the event loop run until `done` holds or `timeoutMs` pass.
+inline bool processUntil(const std::function<bool()> &done, int timeoutMs = 5000)
 {
     QElapsedTimer since;
     since.start();
-    while (!done() && since.elapsed() < 5000)
+    while (!done() && since.elapsed() < timeoutMs)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     return done();
 }
