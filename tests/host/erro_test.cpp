@@ -205,9 +205,7 @@ TEST_F(ErrorDialogTest, WithoutTheDatabaseTheFailuresOwnTextIsShown)
 TEST_F(ErrorDialogTest, FailuresWhileTheDialogIsOpenFollowOneAfterAnother)
 {
     std::vector<Shown> seen;
-    onNextModal([&](QWidget *w) {
-        auto *d = qobject_cast<TF_Erro *>(w);
-        seen.push_back({d->Memo1->toPlainText(), d->sMensagemTecnica, true});
+    answerDialog(seen, [&](TF_Erro *d) {
         fail(QStringLiteral("segunda"));  // a timer of another window fails meanwhile
         answerDialog(seen);
         d->SpeedButton1->click();
