@@ -29,6 +29,13 @@ FailureHandler setFailureHandler(FailureHandler handler)
 
 void handleFailure(std::exception_ptr failure) noexcept
 {
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const Abort &) {
+        return;
+    } catch (...) {
+    }
     FailureHandler handler;
     {
         QMutexLocker locker(&handlerLock());
