@@ -21,6 +21,13 @@ FailureHandler setFailureHandler(FailureHandler handler)
 
 void handleFailure(std::exception_ptr failure) noexcept
 {
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const Abort &) {
+        return;
+    } catch (...) {
+    }
     const FailureHandler handler = installed().get();
     try {
         if (handler) {
