@@ -1,5 +1,6 @@
 #include "hostdb/demo_plant.h"
 
+#include "hostdb/demo_devices.h"
 #include "hostdb/host_database.h"
 
 #include <QBuffer>
@@ -104,6 +105,7 @@ void fillDemoPlant(db::Connection &c)
                   values({{QStringLiteral("P"), db::Value(QString::fromUtf8(m.pattern))},
                           {QStringLiteral("M"), db::Value(QString::fromUtf8(m.message))}}));
     }
+    fillDemoDevices(c);
     tx.commit();
 }
 

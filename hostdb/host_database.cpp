@@ -10,7 +10,8 @@ namespace korva::hostdb {
 
 QStringList schemaScripts()
 {
-    return {QStringLiteral("korva.sql"), QStringLiteral("korva_fis.sql"), QStringLiteral("korva_ven.sql")};
+    return {QStringLiteral("korva.sql"), QStringLiteral("korva_fis.sql"), QStringLiteral("korva_ven.sql"),
+            QStringLiteral("korva_pcp.sql")};
 }
 
 std::unique_ptr<db::Connection> createHostDatabase(const QString &path)

@@ -205,6 +205,18 @@ void setarDataUtilizacao(sqlite3_context *ctx, sqlite3 *db, sqlite3_value **argv
     sqlite3_result_null(ctx);
 }
 
+// --- KORVA_PCP.PKG_PARAMETRO_BALANCA_ITEM -----------------------------------------------
+
+// The port on which a station's scale item was found.
+void setarPortaSerialBalanca(sqlite3_context *ctx, sqlite3 *db, sqlite3_value **argv)
+{
+    db::executeOnHandle(db, QStringLiteral("update korva_pcp.parametro_balanca_item set porta = :porta "
+                                           "where id_parametro_balanca_item = :id"),
+                        binds({{QStringLiteral("ID"), Value(sqlite3_value_double(argv[0]))},
+                               {QStringLiteral("PORTA"), Value(textArg(argv[1]))}}));
+    sqlite3_result_null(ctx);
+}
+
 struct PackageFunction {
     const char *name;  // as the translated SQL calls it
     int args;
@@ -228,6 +240,7 @@ const PackageFunction packageFunctions[] = {
     {"KORVA_FIS__PKG_INCONSISTENCIA_CONTABIL__GRAVA_INCONSISTENCIA", 0, call<gravaInconsistencia>, false},
     {"KORVA_FIS__PKG_INCONSISTENCIA_CONTABIL__ZERA_INCONSISTENCIA", 0, call<zeraInconsistencia>, false},
     {"KORVA_VEN__PKG_LAYOUT_EXP__SETAR_DATA_UTILIZACAO", 1, call<setarDataUtilizacao>, false},
+    {"KORVA_PCP__PKG_PARAMETRO_BALANCA_ITEM__SETAR_PORTA_SERIAL_BALANCA", 2, call<setarPortaSerialBalanca>, false},
 };
 
 int autoExtensionEntry(sqlite3 *handle, const char **errorMessage, const void *)

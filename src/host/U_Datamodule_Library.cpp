@@ -8,7 +8,9 @@
 #include "host/window_registry.h"
 #include "platform/core/failure_handler.h"
 #include "platform/core/format_settings.h"
+#include "platform/core/user_notice.h"
 #include "platform/db/query.h"
+#include "platform/ui/message_box_notices.h"
 
 #include <QApplication>
 #include <QDir>
@@ -205,14 +207,17 @@ void libraryStartup()
             o.create();
     }
     F_Erro = new TF_Erro;
+    // Device routines and worker threads warn the user through notices: message boxes.
+    ui::installMessageBoxNotices();
     DataModule_Library = new TDataModule_Library(QCoreApplication::applicationDirPath());
     FormatSettings::modify([](FormatSettings &f) { f.shortDateFormat = QStringLiteral("dd/mm/yyyy"); });
 }
 
 void LibExit()
 {
-    // Nothing may reach the error dialog once it is gone.
+    // Nothing may reach the error dialog, or a message box, once the library is gone.
     setFailureHandler({});
+    setNoticeHandler({});
     for (const StartupObject &o : startupObjects()) {
         if (o.release)
             o.release();
