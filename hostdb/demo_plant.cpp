@@ -1,6 +1,7 @@
 #include "hostdb/demo_plant.h"
 
 #include "hostdb/demo_framework.h"
+#include "hostdb/demo_devices.h"
 #include "hostdb/host_database.h"
 
 #include <QBuffer>
@@ -105,6 +106,7 @@ void fillDemoPlant(db::Connection &c)
                   values({{QStringLiteral("P"), db::Value(QString::fromUtf8(m.pattern))},
                           {QStringLiteral("M"), db::Value(QString::fromUtf8(m.message))}}));
     }
+    fillDemoDevices(c);
     fillFrameworkDemo(c);
     tx.commit();
 }

@@ -11,6 +11,7 @@ namespace korva::hostdb {
 QStringList schemaScripts()
 {
     return {QStringLiteral("korva.sql"), QStringLiteral("korva_fis.sql"), QStringLiteral("korva_ven.sql"),
+            QStringLiteral("korva_pcp.sql"),
             QStringLiteral("demo_framework.sql")};
 }
 

@@ -5,6 +5,9 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <map>
 #include <sqlite3.h>
 
@@ -120,6 +123,40 @@ void userFunction(sqlite3_context *ctx, sqlite3 *, sqlite3_value **)
     resultText(ctx, HostSession::current().user);
 }
 
+// --- DBMS_SESSION.SET_ROLE: "ROLE [IDENTIFIED BY password]", as Oracle's SET ROLE takes it ---
+
+QString passwordHash(const QString &salt, const QString &password)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash((salt + password).toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+void setRole(sqlite3_context *ctx, sqlite3 *db, sqlite3_value **argv)
+{
+    static const QRegularExpression command(
+        QStringLiteral("^\\s*(\\w+)(?:\\s+IDENTIFIED\\s+BY\\s+(?:\"([^\"]*)\"|(\\S+)))?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = command.match(textArg(argv[0]));
+    if (!m.hasMatch())
+        throw db::Error(QStringLiteral("ORA-00933: SQL command not properly ended"));
+    const QString role = m.captured(1).toUpper();
+    const bool identified = m.capturedStart(2) >= 0 || m.capturedStart(3) >= 0;
+    const QString password = m.capturedStart(2) >= 0 ? m.captured(2) : m.captured(3);
+
+    db::ResultSet stored;
+    db::executeOnHandle(db, QStringLiteral("select sal, senha_hash from korva.papel where papel = :papel"),
+                        binds({{QStringLiteral("PAPEL"), Value(role)}}), &stored);
+    if (stored.rows.empty())
+        throw db::Error(QStringLiteral("ORA-01919: role '%1' does not exist").arg(role));
+    const QString salt = stored.rows[0][0].toText();
+    const QString hash = stored.rows[0][1].toText();
+    const bool accepted = hash.isEmpty() ? !identified : identified && passwordHash(salt, password) == hash;
+    if (!accepted)
+        throw db::Error(QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role));
+    HostSession::setRole(role);
+    sqlite3_result_null(ctx);
+}
+
 // --- KORVA.SET_NLS_PARAMETERS: SQLite has no national-language settings to set ----------
 
 void setNlsParameters(sqlite3_context *ctx, sqlite3 *, sqlite3_value **)
@@ -168,6 +205,18 @@ void setarDataUtilizacao(sqlite3_context *ctx, sqlite3 *db, sqlite3_value **argv
     sqlite3_result_null(ctx);
 }
 
+// --- KORVA_PCP.PKG_PARAMETRO_BALANCA_ITEM -----------------------------------------------
+
+// The port on which a station's scale item was found.
+void setarPortaSerialBalanca(sqlite3_context *ctx, sqlite3 *db, sqlite3_value **argv)
+{
+    db::executeOnHandle(db, QStringLiteral("update korva_pcp.parametro_balanca_item set porta = :porta "
+                                           "where id_parametro_balanca_item = :id"),
+                        binds({{QStringLiteral("ID"), Value(sqlite3_value_double(argv[0]))},
+                               {QStringLiteral("PORTA"), Value(textArg(argv[1]))}}));
+    sqlite3_result_null(ctx);
+}
+
 struct PackageFunction {
     const char *name;  // as the translated SQL calls it
     int args;
@@ -177,6 +226,7 @@ struct PackageFunction {
 
 const PackageFunction packageFunctions[] = {
     {"USER", 0, call<userFunction>, false},
+    {"DBMS_SESSION__SET_ROLE", 1, call<setRole>, false},
     {"KORVA__PKG_KORVA__GET_EMPRESA", 0, call<getEmpresa>, false},
     {"KORVA__PKG_KORVA__SET_EMPRESA", 1, call<setEmpresa>, false},
     {"KORVA__PKG_KORVA__SET_USUARIO", 1, call<setUsuario>, false},
@@ -190,6 +240,7 @@ const PackageFunction packageFunctions[] = {
     {"KORVA_FIS__PKG_INCONSISTENCIA_CONTABIL__GRAVA_INCONSISTENCIA", 0, call<gravaInconsistencia>, false},
     {"KORVA_FIS__PKG_INCONSISTENCIA_CONTABIL__ZERA_INCONSISTENCIA", 0, call<zeraInconsistencia>, false},
     {"KORVA_VEN__PKG_LAYOUT_EXP__SETAR_DATA_UTILIZACAO", 1, call<setarDataUtilizacao>, false},
+    {"KORVA_PCP__PKG_PARAMETRO_BALANCA_ITEM__SETAR_PORTA_SERIAL_BALANCA", 2, call<setarPortaSerialBalanca>, false},
 };
 
 int autoExtensionEntry(sqlite3 *handle, const char **errorMessage, const void *)
@@ -215,6 +266,18 @@ void registerHostPackages(sqlite3 *handle)
         }
     }
     runScript(handle, bundledScript(QStringLiteral("session.sql")));
+}
+
+void setRolePassword(db::Connection &connection, const QString &role, const QString &password)
+{
+    const QString salt = QString::number(QRandomGenerator::system()->generate64(), 16);
+    const int changed = connection.execute(
+        QStringLiteral("update korva.papel set sal = :sal, senha_hash = :hash where papel = :papel"),
+        binds({{QStringLiteral("SAL"), Value(salt)},
+               {QStringLiteral("HASH"), Value(passwordHash(salt, password))},
+               {QStringLiteral("PAPEL"), Value(role.toUpper())}}));
+    if (changed == 0)
+        throw db::Error(QStringLiteral("ORA-01919: role '%1' does not exist").arg(role.toUpper()));
 }
 
 void installHostPackages()

@@ -7,15 +7,27 @@
 //   KORVA.PKG_ERRO             MENSAGEM_ERRO
 //   KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL  GRAVA_INCONSISTENCIA, ZERA_INCONSISTENCIA
 //   KORVA_VEN.PKG_LAYOUT_EXP   SETAR_DATA_UTILIZACAO
+//   KORVA_PCP.PKG_PARAMETRO_BALANCA_ITEM  SETAR_PORTA_SERIAL_BALANCA
 //   USER                       the session's user
+//   DBMS_SESSION.SET_ROLE      enables an application role, checking its password
+
+#include <QString>
 
 struct sqlite3;
+
+namespace korva::db {
+class Connection;
+}
 
 namespace korva::hostdb {
 
 /// Registers the packages on one connection and creates its session tables. Throws
 /// db::Error on failure.
 void registerHostPackages(sqlite3 *handle);
+
+/// Sets the password with which sessions enable an application role (stored as a salted
+/// hash). Throws db::Error for an unknown role.
+void setRolePassword(db::Connection &connection, const QString &role, const QString &password);
 
 /// Makes every connection the process opens from now on get the packages (idempotent).
 void installHostPackages();

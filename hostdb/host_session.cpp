@@ -54,6 +54,12 @@ void HostSession::markNlsParametersSet()
     session().nlsParametersSet = true;
 }
 
+void HostSession::setRole(const QString &role)
+{
+    QMutexLocker locker(&lock());
+    session().role = role;
+}
+
 void HostSession::reset()
 {
     set(HostSession{});

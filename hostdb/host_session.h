@@ -14,6 +14,7 @@ struct HostSession {
     QString program;
     int language = 1;
     bool nlsParametersSet = false;
+    QString role;  // the application role the session enabled, empty when none
 
     static HostSession current();
     static void set(const HostSession &session);
@@ -21,6 +22,7 @@ struct HostSession {
     static void setUser(const QString &user);
     static void setProgram(const QString &program);
     static void markNlsParametersSet();
+    static void setRole(const QString &role);
     /// Back to the defaults (user KORVA, company 1, no program).
     static void reset();
 };

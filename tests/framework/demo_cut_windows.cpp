@@ -143,7 +143,7 @@ void TF_CorteDetalhe::DBEdit2Exit()
     if (found.isNull()) {
         name.clear();
         ui::MessageDlg(QStringLiteral("Empresa não cadastrada!"), ui::MessageType::Warning, ui::mbOK, this);
-        throw SilentAbort();
+        throw Abort();
     }
     name.setValue(found);
 }
@@ -254,7 +254,7 @@ void TF_Corte::MainTableBeforePost()
 {
     if (MainTable->field(QStringLiteral("DESCRICAO")).asString().trimmed().isEmpty()) {
         ui::MessageDlg(QStringLiteral("É necessário informar a Descrição!"), ui::MessageType::Warning, ui::mbOK);
-        throw SilentAbort();
+        throw Abort();
     }
 }
 

@@ -137,12 +137,15 @@ TEST_F(HostDatabaseTest, KeyListsAreKeptPerSession)
     ins.sql() = QStringList{QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN ( CHAVE , "), QStringLiteral("NUMERO ) "),
                             QStringLiteral("VALUES ( :CHAVE , :DADOS )")};
     ins.param(QStringLiteral("CHAVE")).setAsInteger(9);
-    for (const char *v : {"10", "20,5"}) {
-        ins.param(QStringLiteral("DADOS")).setAsString(QString::fromUtf8(v));
+    for (double v : {10.0, 20.5}) {
+        ins.param(QStringLiteral("DADOS")).setAsFloat(v);
         ins.execSql();
     }
     run({QStringLiteral("select sum(numero) from korva.clausula_in where chave = 9")});
-    EXPECT_EQ(q.field(0).asString(), QStringLiteral("30"));
+    EXPECT_EQ(q.field(0).asString(), QStringLiteral("30,5"));
+    // Another session (connection) has a list of its own under the same key.
+    auto other = hostdb::openHostDatabase(file.path());
+    EXPECT_EQ(other->select(QStringLiteral("select count(*) from korva.clausula_in where chave = 9")).rows[0][0].toInt64(), 0);
 }
 
 TEST_F(HostDatabaseTest, LayoutUseAndAccountingInconsistencies)

@@ -136,7 +136,7 @@ TEST_F(FieldBindingTest, AnExitCheckThatThrowsKeepsTheFocus)
     const auto previous = setFailureHandler([&](std::exception_ptr e) { failures.push_back(failureMessage(e)); });
     showWindow();
 
-    binding->setExitHandler([] { throw SilentAbort(); });
+    binding->setExitHandler([] { throw Abort(); });
     edit->setFocus();
     other->setFocus();
     QTRY_VERIFY(edit->hasFocus());

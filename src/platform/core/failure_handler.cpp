@@ -1,30 +1,22 @@
 #include "platform/core/failure_handler.h"
 
+#include "platform/core/guarded_value.h"
+
 #include <QDebug>
-#include <QMutex>
-#include <QMutexLocker>
 
 namespace korva {
 
 namespace {
-QMutex &handlerLock()
+GuardedValue<FailureHandler> &installed()
 {
-    static QMutex lock;
-    return lock;
-}
-FailureHandler &installed()
-{
-    static FailureHandler handler;
+    static GuardedValue<FailureHandler> handler;
     return handler;
 }
 }  // namespace
 
 FailureHandler setFailureHandler(FailureHandler handler)
 {
-    QMutexLocker locker(&handlerLock());
-    FailureHandler previous = std::move(installed());
-    installed() = std::move(handler);
-    return previous;
+    return installed().replace(std::move(handler));
 }
 
 void handleFailure(std::exception_ptr failure) noexcept
@@ -32,15 +24,11 @@ void handleFailure(std::exception_ptr failure) noexcept
     try {
         if (failure)
             std::rethrow_exception(failure);
-    } catch (const SilentAbort &) {
+    } catch (const Abort &) {
         return;
     } catch (...) {
     }
-    FailureHandler handler;
-    {
-        QMutexLocker locker(&handlerLock());
-        handler = installed();
-    }
+    const FailureHandler handler = installed().get();
     try {
         if (handler) {
             handler(failure);

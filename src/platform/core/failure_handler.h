@@ -7,22 +7,30 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <stdexcept>
 
 namespace korva {
 
+using FailureHandler = std::function<void(std::exception_ptr)>;
+
+/// A failure that carries a message text for the user, for code that has no more specific
+/// exception to raise.
+class Failure : public std::runtime_error {
+public:
+    explicit Failure(const QString &message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
 /// The silent abort: ends an operation quietly, right after the code has shown its own
-/// message (an exit check that refuses a value, a search that needs no more). It never
-/// reaches the failure handler.
-class SilentAbort : public std::exception {
+/// message. It never reaches the handler.
+class Abort : public std::exception {
 public:
     const char *what() const noexcept override { return "Operation aborted"; }
 };
 
-using FailureHandler = std::function<void(std::exception_ptr)>;
-
 /// Installs the handler; an empty one removes it. Returns the one it replaces.
 FailureHandler setFailureHandler(FailureHandler handler);
-/// Hands a failure to the installed handler (never throws). A SilentAbort is dropped.
+/// Hands a failure to the installed handler (never throws); a silent abort is dropped.
 void handleFailure(std::exception_ptr failure) noexcept;
 
 /// Runs `body`; a failure escaping it goes to the installed handler. Returns false then.

@@ -8,7 +8,7 @@
 //   auto *code = new ui::LineEditBinding(DBEdit1, DS_MainTable, QStringLiteral("CODIGO_EMPRESA"));
 //   code->setExitHandler([this] { DBEdit1Exit(); });
 //
-// An exit check that throws keeps the focus in the control (a SilentAbort does so quietly,
+// An exit check that throws keeps the focus in the control (an Abort does so quietly,
 // any other failure also goes to the failure handler).
 
 #include "platform/db/query.h"

@@ -1,0 +1,107 @@
+#include "platform/io/packet_splitter.h"
+
+#include "platform/io/serial_port.h"
+
+namespace korva::io {
+
+PacketSplitter::PacketSplitter(QObject *parent) : QObject(parent) {}
+
+void PacketSplitter::setComPort(SerialPort *port)
+{
+    disconnect(portConnection_);
+    port_ = port;
+    reset();
+    if (port)
+        portConnection_ = connect(port, &SerialPort::dataReceived, this, &PacketSplitter::feed);
+}
+
+SerialPort *PacketSplitter::comPort() const
+{
+    return port_;
+}
+
+void PacketSplitter::setStartString(const QByteArray &start)
+{
+    start_ = start;
+    reset();
+}
+
+void PacketSplitter::setStopString(const QByteArray &stop)
+{
+    stop_ = stop;
+    reset();
+}
+
+void PacketSplitter::setMaxPacketSize(int bytes)
+{
+    maxSize_ = qMax(1, bytes);
+}
+
+void PacketSplitter::reset()
+{
+    buffer_.clear();
+    // Without a start string every byte belongs to a packet.
+    collecting_ = start_.isEmpty();
+}
+
+void PacketSplitter::feed(const QByteArray &data)
+{
+    if (data.isEmpty())
+        return;
+    if (start_.isEmpty() && stop_.isEmpty()) {
+        emit packet(data);
+        return;
+    }
+    buffer_ += data;
+    split();
+}
+
+// Skips noise up to the end of the next start string (or, without one, of the next stop
+// string, after a packet that overflowed). False when it is not in the buffer yet.
+bool PacketSplitter::seek()
+{
+    const QByteArray &mark = start_.isEmpty() ? stop_ : start_;
+    const qsizetype at = buffer_.indexOf(mark);
+    if (at < 0) {
+        // Keep a tail that may be the beginning of the mark, cut between two reads.
+        buffer_ = buffer_.right(mark.size() - 1);
+        return false;
+    }
+    buffer_.remove(0, at + mark.size());
+    collecting_ = true;
+    return true;
+}
+
+void PacketSplitter::split()
+{
+    for (;;) {
+        if (!collecting_ && !seek())
+            return;
+        const qsizetype stopAt = stop_.isEmpty() ? -1 : buffer_.indexOf(stop_);
+        const qsizetype restartAt = start_.isEmpty() ? -1 : buffer_.indexOf(start_);
+        if (restartAt >= 0 && (stopAt < 0 || restartAt < stopAt)) {
+            // Start only: the next start closes this packet. Start and stop: this packet was
+            // cut off before its stop; the packet is what follows the new start.
+            if (stop_.isEmpty() && restartAt <= maxSize_)
+                emit packet(buffer_.left(restartAt));
+            buffer_.remove(0, restartAt + start_.size());
+            continue;
+        }
+        if (stopAt >= 0) {
+            const QByteArray content = buffer_.left(stopAt);
+            buffer_.remove(0, stopAt + stop_.size());
+            collecting_ = start_.isEmpty();
+            if (content.size() <= maxSize_)
+                emit packet(content);
+            continue;
+        }
+        if (buffer_.size() > maxSize_ + qMax(start_.size(), stop_.size())) {
+            // No end in sight: noise. Wait for the next frame to begin.
+            buffer_ = buffer_.right(qMax(start_.size(), stop_.size()) - 1);
+            collecting_ = false;
+        }
+        return;
+    }
+}
+
+}  // namespace korva::io
