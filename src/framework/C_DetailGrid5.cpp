@@ -2,6 +2,7 @@
 
 #include "framework/tool_bar_strip.h"
 #include "framework/user_permissions.h"
+#include "host/database_helpers.h"
 #include "platform/db/database.h"
 #include "platform/ui/data_source.h"
 #include "platform/ui/dataset_grid.h"
@@ -21,28 +22,6 @@ namespace {
 bool editing(const db::Query &q)
 {
     return q.state() == db::DatasetState::Edit || q.state() == db::DatasetState::Insert;
-}
-
-// Whether the current record holds changes: a blob written, a value that differs from the
-// one read (editing), or any value at all (inserting).
-bool registroAlterado(db::Query *query)
-{
-    if (!query || !query->isActive() || query->recNo() < 0)
-        return false;
-    for (int i = 0; i < query->fieldCount(); ++i) {
-        const db::Field f = query->field(i);
-        if (f.isBlob()) {
-            if (f.modified())
-                return true;
-        } else if (query->state() == db::DatasetState::Edit) {
-            if (f.value().toText() != f.oldValue().toText())
-                return true;
-        } else if (query->state() == db::DatasetState::Insert) {
-            if (!f.isNull())
-                return true;
-        }
-    }
-    return false;
 }
 
 bool isExactly(const QObject *o, const QMetaObject &type)
@@ -332,7 +311,7 @@ void TF_DetailGrid5::FormClose(bool &canClose)
         return;
     if (editing(*MainTable))
         ExecutaOnExit();
-    if (!MainTable->cachedUpdates() || !(MainTable->updatesPending() || registroAlterado(MainTable)))
+    if (!MainTable->cachedUpdates() || !(MainTable->updatesPending() || RegistroAlterado(MainTable)))
         return;
     switch (ui::MessageDlg(translated(QStringLiteral("IDS_1")), ui::MessageType::Confirmation,
                            ui::mbYes | ui::mbNo | ui::mbCancel, this)) {

@@ -17,7 +17,7 @@ TF_Global_Form5::TF_Global_Form5(QWidget *parent) : ui::Form(parent)
     Panel_TopToolBar = Panel_ToolBar->topStrip();
     ToolBar1 = Panel_ToolBar->toolBar();
     Bevel_Panel = Panel_ToolBar->bevel();
-    Panel_Separator_1 = Panel_ToolBar->addSeparator(QStringLiteral("Panel_Separator_1"));
+    Panel_Separator_1 = Panel_ToolBar->addSpace(QStringLiteral("Panel_Separator_1"), 4);
 
     mainLayout_ = new QVBoxLayout(this);
     mainLayout_->setContentsMargins(0, 0, 0, 0);

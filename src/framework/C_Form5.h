@@ -25,7 +25,7 @@ public:
     QWidget *Panel_TopToolBar;
     QWidget *ToolBar1;
     QFrame *Bevel_Panel;
-    QFrame *Panel_Separator_1;
+    QWidget *Panel_Separator_1;
 
 protected:
     /// The window's layout: the tool bar strip first, then what a derived window adds.

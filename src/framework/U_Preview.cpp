@@ -307,7 +307,7 @@ void TF_Preview::B_ImprimeClick()
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (!printer_.isValid())
-        throw std::runtime_error("A impressora escolhida não está disponível.");
+        throw Failure(QStringLiteral("A impressora escolhida não está disponível."));
     ppViewer1->print();
 }
 

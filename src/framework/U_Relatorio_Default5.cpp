@@ -1,6 +1,7 @@
 #include "framework/U_Relatorio_Default5.h"
 
 #include "framework/U_Preview.h"
+#include "host/database_helpers.h"
 
 #include <QPainter>
 
@@ -83,6 +84,11 @@ void TF_Relatorio_Default5::CarregaLogotipo()
     if (!QRImage1->enabled() || QRImage1->tag() != 0)
         return;
     QRImage1->setTag(1);
+    try {
+        QRImage1->setPicture(LogotipoEmpresa());
+    } catch (...) {
+        // A logo that cannot be had leaves the area as it is: the listing still prints.
+    }
 }
 
 void TF_Relatorio_Default5::Preview()

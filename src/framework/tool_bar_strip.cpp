@@ -70,6 +70,15 @@ QFrame *ToolBarStrip::addSeparator(const QString &objectName)
     return line;
 }
 
+QWidget *ToolBarStrip::addSpace(const QString &objectName, int width)
+{
+    auto *gap = new QWidget(toolBar_);
+    gap->setObjectName(objectName);
+    gap->setFixedWidth(width);
+    addWidget(gap);
+    return gap;
+}
+
 void ToolBarStrip::addStretch()
 {
     // The row ends with a stretch; one more before it pushes later widgets right.

@@ -27,6 +27,8 @@ public:
     ui::SpeedButton *addButton(const QString &objectName, const QString &text, const QString &hint = {});
     /// A divider between groups of buttons.
     QFrame *addSeparator(const QString &objectName = {});
+    /// A blank gap of a few pixels between buttons.
+    QWidget *addSpace(const QString &objectName, int width);
     /// Space after the buttons added so far, so that later widgets sit at the right end.
     void addStretch();
     /// Any widget in the row (a panel of the preview, a label).

@@ -153,9 +153,10 @@ TEST_F(FiltroTest, InvalidCriteriaAreRefusedAndTheListStaysAsItWas)
         {{"E", "ID_CORTE", "INICIADO", "1"}, "Erro no Critério de Seleção!"},
         {{"E", "NAO_EXISTE", "IGUAL", "1"}, "Erro no Critério de Seleção!"},
         {{"E", "ID_CORTE", "PARECIDO", "1"}, "Erro no Critério de Seleção!"},
-        {{"E", "DATA_CADASTRO", "IGUAL", "31/02/2023"}, "Data Inválida!\n\rFormato válido : DD/MM/AAAA"},
-        {{"E", "DATA_CADASTRO", "ENTRE", "01/01/2023", "ontem"}, "Data Inválida!\n\rFormato válido : DD/MM/AAAA"},
+        {{"E", "DATA_CADASTRO", "IGUAL", "31/02/2023"}, "Data Inválida!\nFormato válido : DD/MM/AAAA"},
+        {{"E", "DATA_CADASTRO", "ENTRE", "01/01/2023", "ontem"}, "Data Inválida!\nFormato válido : DD/MM/AAAA"},
     };
+    // The date message's two lines (a line feed and a carriage return between them) show as two lines.
     for (const auto &c : cases) {
         SCOPED_TRACE(c.criterion.value1);
         EXPECT_EQ(filter({c.criterion}), QString::fromUtf8(c.message));

@@ -133,6 +133,7 @@ TEST_F(ListagemTest, PagesFollowTheRowsAndGoToPdf)
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
     EXPECT_EQ(report.QRImage1->tag(), 1);
+    EXPECT_EQ(report.QRImage1->picture().size(), QSize(120, 60));  // the company's logo, read once
 
     query.close();
     QPdfWriter empty(dir.filePath(QStringLiteral("vazio.pdf")));

@@ -5,6 +5,7 @@
 #include "framework/C_FiltroGlobal2.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_Preview.h"
+#include "framework/U_ProcessarContabilizacaoInconsistencia.h"
 #include "framework_fixture.h"
 #include "platform/ui/dataset_grid.h"
 #include "platform/ui/speed_button.h"
@@ -96,6 +97,17 @@ TEST_F(ScreenshotTest, FilterDialog)
         dialog->B_Cancela->click();
     });
     list->B_Filtro->click();
+}
+
+TEST_F(ScreenshotTest, AccountingInconsistencies)
+{
+    exec(QStringLiteral("insert into korva_fis.inconsistencia_contabilizacao (id_inconsistencia, codigo_empresa, data, chave, "
+                        "especie, documento, descricao_erro) values (1, 1, sysdate, 4711, 'NF', '000123', "
+                        "'Conta contábil de estoque sem rateio para o centro de custo 12')"));
+    TF_ProcessarContabilizacaoInconsistencia window;
+    window.Q_Inconsistencia->open();
+    window.show();
+    save(&window, "inconsistencias");
 }
 
 TEST_F(ScreenshotTest, ListingPreview)

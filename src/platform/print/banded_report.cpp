@@ -1,11 +1,11 @@
 #include "platform/print/banded_report.h"
 
+#include "platform/core/failure_handler.h"
 #include "platform/print/report_element.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <stdexcept>
 
 namespace korva::print {
 
@@ -131,7 +131,7 @@ int BandedReport::render(QPagedPaintDevice *device)
     device->setPageLayout(pageLayout());
     QPainter painter;
     if (!painter.begin(device))
-        throw std::runtime_error("Não foi possível iniciar a impressão do relatório.");
+        throw Failure(QStringLiteral("Não foi possível iniciar a impressão do relatório."));
     painter.scale(device->logicalDpiX() / 96.0, device->logicalDpiY() / 96.0);
     for (size_t p = 0; p < pages.size(); ++p) {
         if (p > 0)

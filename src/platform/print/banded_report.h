@@ -55,7 +55,8 @@ public:
     /// Lays the report out on the device's pages and paints them (the device takes the
     /// report's page layout). Returns the number of pages.
     int render(QPagedPaintDevice *device);
-    /// Writes the report to a PDF file. Throws std::runtime_error when it cannot be written.
+    /// Writes the report to a PDF file. Throws korva::Failure when it cannot be written (as
+    /// render does when the device cannot be painted on).
     void exportPdf(const QString &path);
     /// The pages the last render produced.
     int pageCount() const { return pageCount_; }

@@ -41,7 +41,6 @@ public:
     void setColumnVisible(int column, bool visible);
     /// Every column, hidden ones included, with the width it has now.
     QList<Column> columns() const;
-    int columnCountAll() const { return int(columns().size()); }
 
     bool readOnly() const { return readOnly_; }
     void setReadOnly(bool readOnly);

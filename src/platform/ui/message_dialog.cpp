@@ -34,7 +34,10 @@ QMessageBox::Icon iconOf(MessageType type)
 
 int MessageDlg(const QString &text, MessageType type, unsigned buttons, QWidget *parent, const QString &caption)
 {
-    QMessageBox box(iconOf(type), caption.isEmpty() ? defaultCaption(type) : caption, text, QMessageBox::NoButton,
+    // The system's texts break lines with carriage returns and line feeds in either order.
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1String("\n\r"), QLatin1String("\n")).replace(u'\r', u'\n');
+    QMessageBox box(iconOf(type), caption.isEmpty() ? defaultCaption(type) : caption, lines, QMessageBox::NoButton,
                     parent ? parent : QApplication::activeWindow());
     box.setObjectName(QStringLiteral("MessageDlg"));
     const struct {
