@@ -108,12 +108,11 @@ struct Fixture {
 };
 
 Fixture *fixture = nullptr;
-QString sortedSql, filteredSql;
+QString listSql, sortedSql, filteredSql;
 
-void rawFetchList(benchmark::State &state)
+// The raw fetch of a statement the window ran (its SQL read when the benchmark starts).
+void rawFetch(benchmark::State &state, const QString &sql)
 {
-    BenchList w;
-    const QString sql = w.MainTable->sqlText();
     for (auto _ : state)
         benchmark::DoNotOptimize(fixture->fetch(sql));
 }
@@ -127,12 +126,7 @@ void openListWindow(benchmark::State &state)
         benchmark::DoNotOptimize(w.MainTable->recordCount());
         w.close();
     }
-}
-
-void rawFetchSorted(benchmark::State &state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(fixture->fetch(sortedSql));
+    listSql = BenchList().MainTable->sqlText();
 }
 
 void titleClick(benchmark::State &state)
@@ -144,12 +138,6 @@ void titleClick(benchmark::State &state)
         QCoreApplication::processEvents();
     }
     sortedSql = w.MainTable->sqlText();
-}
-
-void rawFetchFiltered(benchmark::State &state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(fixture->fetch(filteredSql));
 }
 
 // Filters the list through the filter dialog: the criterion (ESPECIE = 'B') is typed once;
@@ -187,11 +175,14 @@ int main(int argc, char **argv)
     fixture = &f;
     // Ours first: each baseline fetches the statement its window has just run.
     benchmark::RegisterBenchmark("open_list_window", openListWindow)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("raw_fetch_list", rawFetchList)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("raw_fetch_list", [](benchmark::State &s) { rawFetch(s, listSql); })
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("title_click_sort", titleClick)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("raw_fetch_sorted", rawFetchSorted)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("raw_fetch_sorted", [](benchmark::State &s) { rawFetch(s, sortedSql); })
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("filter_list", filterList)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("raw_fetch_filtered", rawFetchFiltered)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("raw_fetch_filtered", [](benchmark::State &s) { rawFetch(s, filteredSql); })
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

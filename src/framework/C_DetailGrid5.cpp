@@ -234,22 +234,28 @@ void TF_DetailGrid5::Cancela()
 
 void TF_DetailGrid5::Grava()
 {
+    inTransaction([this] { MainTable->checkBrowseMode(); }, false, [this] { Altera(); });
+}
+
+void TF_DetailGrid5::inTransaction(const std::function<void()> &change, bool deleting, const std::function<void()> &undo)
+{
+    // A transaction someone else opened is used, and committed or rolled back, here.
     db::Connection &conn = connection();
     if (!conn.inTransaction())
         conn.startTransaction();
     try {
-        MainTable->checkBrowseMode();
+        change();
         MainTable->applyUpdates();
-        OnCommit(false);
+        OnCommit(deleting);
         if (conn.inTransaction())
             conn.commit();
     } catch (...) {
         try {
             if (conn.inTransaction())
                 conn.rollback();
-            Altera();
+            undo();
         } catch (...) {
-            // The save's own failure is the one to report.
+            // The operation's own failure is the one to report.
         }
         throw;
     }
@@ -265,25 +271,7 @@ void TF_DetailGrid5::ExcluiRegistro(db::Query &query, bool Pergunta, int Retorno
         return;
     MainTable = &query;
     DS_MainTable->setDataset(&query);
-    db::Connection &conn = connection();
-    if (!conn.inTransaction())
-        conn.startTransaction();
-    try {
-        MainTable->remove();
-        MainTable->applyUpdates();
-        OnCommit(true);
-        if (conn.inTransaction())
-            conn.commit();
-    } catch (...) {
-        try {
-            if (conn.inTransaction())
-                conn.rollback();
-            Cancela();
-        } catch (...) {
-        }
-        throw;
-    }
-    MainTable->commitUpdates();
+    inTransaction([this] { MainTable->remove(); }, true, [this] { Cancela(); });
 }
 
 void TF_DetailGrid5::ExecutaOnExit()

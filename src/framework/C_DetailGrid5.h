@@ -117,6 +117,10 @@ private:
     void applyReadOnlyView();
     void cancelPendingRecord();
     db::Connection &connection();
+    /// Makes the change, applies MainTable's cached updates and runs OnCommit in one
+    /// transaction, then forgets the change log; on failure rolls back, runs `undo` and
+    /// passes the failure on.
+    void inTransaction(const std::function<void()> &change, bool deleting, const std::function<void()> &undo);
 
     TSavedObjects SavedObjects;
     int SavedObjectsCount = 0;
