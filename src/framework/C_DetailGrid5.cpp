@@ -125,6 +125,7 @@ void TF_DetailGrid5::NovoRegistro(db::Query &query)
     undoReadOnlyView();
     SavedObjectsCount = 0;
     SaveObjectsNow = false;
+    allowInsert();
     Novo();
     ShowModal();
     cancelPendingRecord();
@@ -136,9 +137,17 @@ void TF_DetailGrid5::AlteraRegistro(db::Query &query)
     if (!OnShow && SavedObjectsCount > 0)
         OnShow = SavedObjects[0].OnShow;
     SaveObjectsNow = NO_Update;
+    allowInsert();
     Altera();
     ShowModal();
     cancelPendingRecord();
+}
+
+// "&Novo" saves and starts another record: only for users who may insert.
+void TF_DetailGrid5::allowInsert()
+{
+    B_Novo->setEnabled(!NO_Insert);
+    Novo1->setEnabled(!NO_Insert);
 }
 
 void TF_DetailGrid5::cancelPendingRecord()

@@ -116,6 +116,7 @@ private:
     void undoReadOnlyView();
     void applyReadOnlyView();
     void cancelPendingRecord();
+    void allowInsert();
     db::Connection &connection();
     /// Makes the change, applies MainTable's cached updates and runs OnCommit in one
     /// transaction, then forgets the change log; on failure rolls back, runs `undo` and

@@ -230,6 +230,10 @@ QString TF_PesquisaGlobal5::Predicado(const QString &operador, const QString &va
         return QStringLiteral("LIKE '") + v + QStringLiteral("%' ");
     if (operador == QLatin1String("Finalizado"))
         return QStringLiteral("LIKE '%") + v + QStringLiteral("' ");
+    static const QStringList comparisons{QStringLiteral("="), QStringLiteral("<"),  QStringLiteral("<="),
+                                         QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
+    if (!comparisons.contains(operador))
+        throw Failure(QStringLiteral("Operador de pesquisa inválido: %1").arg(operador));
     return operador + QStringLiteral(" '") + v + QStringLiteral("' ");
 }
 

@@ -47,7 +47,8 @@ public:
     db::Value Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
                    const QString &OrderField);
 
-    /// The SQL predicate of an operator and a value: the value trimmed, as a string literal.
+    /// The SQL predicate of an operator of the list and a value: the value trimmed, as a
+    /// string literal. Throws korva::Failure for an operator that is not in the list.
     static QString Predicado(const QString &operador, const QString &valor);
 
     ToolBarStrip *Panel_ToolBar;

@@ -368,6 +368,29 @@ TEST_F(DetailGridTest, ReadOnlyViewDisablesSavingAndANewRecordUndoesIt)
     EXPECT_TRUE(firstFieldFocused);  // the show handler is back
 }
 
+TEST_F(DetailGridTest, AUserWhoMayNotInsertCannotStartANewRecordFromTheEditWindow)
+{
+    restrictUser(QStringLiteral("SUPERVISOR"), 1, 0, 0);
+    TF_Corte w;
+    show(w);
+    const int rows = w.MainTable->recordCount();
+    bool novo = true, novo1 = true, grava = false;
+    int rowsAfterInsertKey = 0;
+    inDetail(w, [&](TF_CorteDetalhe &d) {
+        novo = d.B_Novo->isEnabled();
+        novo1 = d.Novo1->isEnabled();
+        grava = d.B_Grava->isEnabled();
+        QTest::keyClick(d.DBEdit3, Qt::Key_Insert);
+        rowsAfterInsertKey = w.MainTable->recordCount();
+        d.B_Sair->click();
+    });
+    w.B_Altera->click();
+    EXPECT_FALSE(novo);
+    EXPECT_FALSE(novo1);
+    EXPECT_TRUE(grava);
+    EXPECT_EQ(rowsAfterInsertKey, rows);
+}
+
 TEST_F(DetailGridTest, EnterMovesBetweenFieldsButStartsALineInAMemo)
 {
     TF_Corte w;

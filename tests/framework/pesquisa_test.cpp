@@ -92,6 +92,7 @@ TEST_F(PesquisaTest, ASingleQuoteInTheSearchFindsTheRowAndKeepsTheStatementWhole
     EXPECT_EQ(TF_PesquisaGlobal5::Predicado(QStringLiteral("Iniciado"), QStringLiteral("x")), QStringLiteral("LIKE 'x%' "));
     EXPECT_EQ(TF_PesquisaGlobal5::Predicado(QStringLiteral("Finalizado"), QStringLiteral("x")), QStringLiteral("LIKE '%x' "));
     EXPECT_EQ(TF_PesquisaGlobal5::Predicado(QStringLiteral(">="), QStringLiteral("5")), QStringLiteral(">= '5' "));
+    EXPECT_THROW(TF_PesquisaGlobal5::Predicado(QStringLiteral("= 1 or 1 ="), QStringLiteral("5")), Failure);
 }
 
 TEST_F(PesquisaTest, CaseOptionsDecideHowLettersCompare)
