@@ -3,6 +3,7 @@
 // owned Qt types on the raw side). Target: the layer costs at most 1.3 times the raw API.
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "ratio_reporter.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -107,22 +108,6 @@ void queryInsert(benchmark::State &state)
     }
 }
 
-// Keeps each benchmark's time per iteration to print the ratios after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> nsPerIteration;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        // With repetitions, the median stands for the benchmark.
-        for (const Run &r : runs) {
-            if (r.run_type == Run::RT_Iteration ? !nsPerIteration.count(r.run_name.function_name)
-                                                : r.aggregate_name == "median")
-                nsPerIteration[r.run_name.function_name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -137,11 +122,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char *ours, const char *raw) {
-        const double r = reporter.nsPerIteration[ours] / reporter.nsPerIteration[raw];
-        std::printf("%-22s %.2fx the raw API (target <= 1.30) %s\n", ours, r, r <= 1.3 ? "ok" : "OVER TARGET");
-    };
-    ratio("query_select_by_key", "raw_select_by_key");
-    ratio("query_insert", "raw_insert");
+    reporter.printRatio("query_select_by_key", "raw_select_by_key", 1.3);
+    reporter.printRatio("query_insert", "raw_insert", 1.3);
     return 0;
 }

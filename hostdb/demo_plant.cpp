@@ -1,5 +1,6 @@
 #include "hostdb/demo_plant.h"
 
+#include "hostdb/demo_framework.h"
 #include "hostdb/demo_devices.h"
 #include "hostdb/host_database.h"
 
@@ -106,6 +107,7 @@ void fillDemoPlant(db::Connection &c)
                           {QStringLiteral("M"), db::Value(QString::fromUtf8(m.message))}}));
     }
     fillDemoDevices(c);
+    fillFrameworkDemo(c);
     tx.commit();
 }
 

@@ -11,7 +11,8 @@ namespace korva::hostdb {
 QStringList schemaScripts()
 {
     return {QStringLiteral("korva.sql"), QStringLiteral("korva_fis.sql"), QStringLiteral("korva_ven.sql"),
-            QStringLiteral("korva_pcp.sql")};
+            QStringLiteral("korva_pcp.sql"),
+            QStringLiteral("demo_framework.sql")};
 }
 
 std::unique_ptr<db::Connection> createHostDatabase(const QString &path)

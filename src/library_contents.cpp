@@ -5,10 +5,13 @@
 //   registerAutomationContents(); // TF_ProducaoAutomatizada
 #include "host/library_contents.h"
 
+#include "framework/framework_contents.h"
+
 namespace korva {
 
 void registerLibraryContents()
 {
+    registerFrameworkContents();
 }
 
 }  // namespace korva

@@ -73,6 +73,15 @@ TEST_F(ConnectionTest, FailuresCarryTheEngineMessageAndStatement)
     EXPECT_THROW(conn->select(QStringLiteral("select :semvalor from korva_pcp.caixa")), Error);
 }
 
+TEST_F(ConnectionTest, QuotedNameIsAlwaysAColumn)
+{
+    conn->execute(QStringLiteral("insert into korva_pcp.caixa (id, descricao) values (1, 'Caixa')"));
+    EXPECT_EQ(conn->select(QStringLiteral("select \"DESCRICAO\" from korva_pcp.caixa order by \"ID\"")).rows.size(), 1u);
+    // As in Oracle, a quoted name that is no column fails instead of reading as a text.
+    EXPECT_THROW(conn->select(QStringLiteral("select id from korva_pcp.caixa order by \"NAO_EXISTE\"")), Error);
+    EXPECT_THROW(conn->select(QStringLiteral("select id from korva_pcp.caixa where \"NAO_EXISTE\" = 'x'")), Error);
+}
+
 TEST_F(ConnectionTest, SequenceNumbersSurviveRollbackAndReopen)
 {
     conn->execute(QStringLiteral("CREATE TABLE dual_x (dummy VARCHAR2(1))"));

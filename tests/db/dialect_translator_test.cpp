@@ -137,6 +137,17 @@ TEST(DialectTranslator, TranslatesTheStatementsTheSystemRuns)
          "/* Clausula WHERE */\nWHERE ( \"DESCRICAO\" LIKE 'A''B%' )\n/* Clausula ORDER BY */\nORDER BY \"DESCRICAO\"",
          {"SELECT * FROM (SELECT L.* FROM KORVA_PCP__LINHA_PRODUCAO L WHERE L.ATIVO = :ATIVO ORDER BY L.DESCRICAO)\n"
           "/* Clausula WHERE */\nWHERE ( \"DESCRICAO\" LIKE 'A''B%' )\n/* Clausula ORDER BY */\nORDER BY \"DESCRICAO\""}},
+        // The lookup dialog's word search and the filter dialog's criteria with their test line.
+        {"SELECT * FROM (\nselect l.id \"Código\", l.descricao \"Descrição\" from korva_pcp.linha_producao l\n)\n"
+         "/* Clausula WHERE */\nWHERE Upper(\"Descrição\") LIKE '%D''A%' \n/* Clausula ORDER BY */\nORDER BY \"Código\"",
+         {"SELECT * FROM (\nSELECT L.ID \"Código\", L.DESCRICAO \"Descrição\" FROM KORVA_PCP__LINHA_PRODUCAO L\n)\n"
+          "/* Clausula WHERE */\nWHERE UPPER(\"Descrição\") LIKE '%D''A%' \n/* Clausula ORDER BY */\nORDER BY \"Código\""}},
+        {"SELECT * FROM (select l.* from korva_pcp.linha_producao l)\n/* Clausula WHERE */\nWHERE \n"
+         "  \"ID\" BETWEEN TO_DATE('01/03/2023', 'DD-MM-YYYY') AND TO_DATE('05/03/2023', 'DD-MM-YYYY')\n"
+         "OR  \"ATIVO\" IN (1, -2.5)\nAND  \"DESCRICAO\" IS NULL \nAND 1 = 0",
+         {"SELECT * FROM (SELECT L.* FROM KORVA_PCP__LINHA_PRODUCAO L)\n/* Clausula WHERE */\nWHERE \n"
+          "  \"ID\" BETWEEN TO_DATE('01/03/2023', 'DD-MM-YYYY') AND TO_DATE('05/03/2023', 'DD-MM-YYYY')\n"
+          "OR  \"ATIVO\" IN (1, -2.5)\nAND  \"DESCRICAO\" IS NULL \nAND 1 = 0"}},
         {"BEGIN DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO; COMMIT; END;",
          {"DELETE FROM KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO", "COMMIT"}},
         {"select i.*, substr(i.descricao_erro, 1, 250) descricao from korva_fis.inconsistencia_contabilizacao i "

@@ -228,7 +228,7 @@ TEST_F(ErrorDialogTest, WorkerThreadFailuresAreShownOnTheUserInterfaceThread)
     EXPECT_TRUE(seen[0].onUserInterfaceThread);
 }
 
-TEST_F(ErrorDialogTest, SilentAbortsAndFailuresAfterLibExitNeverReachTheDialog)
+TEST_F(ErrorDialogTest, AbortsAndFailuresAfterLibExitNeverReachTheDialog)
 {
     bool dialogShown = false;
     onNextModal(

@@ -326,6 +326,10 @@ void Connection::configure()
     }
     // Oracle compares text case-sensitively, LIKE included.
     pragma("PRAGMA case_sensitive_like=ON");
+    // Oracle reads "X" only as a column name: a name that is no column fails the statement
+    // instead of turning into the text 'X'.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
 
     const FunctionList before = borrowed_ ? registeredFunctions(db_) : FunctionList();
     if (!borrowed_ || !functionExists(db_, "SELECT DECODE(1, 1, 1), SYSDATE()"))

@@ -819,6 +819,7 @@ void Query::post()
     requireActive();
     if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
         throw Error(QStringLiteral("Dataset not in edit or insert mode"));
+    emit recordUpdateRequested();
     fire(beforePost);
     Row &row = rows_.at(size_t(current_));
     const bool inserting = state_ == DatasetState::Insert;

@@ -263,6 +263,8 @@ signals:
     void rowChanged(int row);   // values of that row changed (also while editing)
     void currentChanged(int row);
     void stateChanged(korva::db::DatasetState state);
+    /// A post is about to write the record: bound controls hand over what they still hold.
+    void recordUpdateRequested();
 
 private:
     friend class Field;

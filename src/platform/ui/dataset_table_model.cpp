@@ -1,6 +1,7 @@
 #include "platform/ui/dataset_table_model.h"
 
 #include "platform/core/date_time.h"
+#include "platform/core/failure_handler.h"
 
 namespace korva::ui {
 
@@ -8,6 +9,7 @@ DatasetTableModel::DatasetTableModel(db::Query *query, QObject *parent) : QAbstr
 {
     connect(query, &db::Query::reset, this, [this] {
         beginResetModel();
+        resolveColumns();
         endResetModel();
     });
     connect(query, &db::Query::rowInserted, this, [this](int row) {
@@ -22,12 +24,56 @@ DatasetTableModel::DatasetTableModel(db::Query *query, QObject *parent) : QAbstr
         if (row >= 0 && row < rowCount())
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     });
+    // The row header marks the current record.
+    connect(query, &db::Query::currentChanged, this, [this](int row) {
+        const int last = rowCount() - 1;
+        if (last >= 0)
+            emit headerDataChanged(Qt::Vertical, std::clamp(std::min(row, marked_), 0, last),
+                                   std::clamp(std::max(row, marked_), 0, last));
+        marked_ = row;
+    });
+    resolveColumns();
 }
 
 void DatasetTableModel::setColumnTitle(int column, const QString &title)
 {
     titles_.insert(column, title);
     emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void DatasetTableModel::setColumns(const QStringList &fieldNames)
+{
+    beginResetModel();
+    columns_ = fieldNames;
+    resolveColumns();
+    endResetModel();
+}
+
+void DatasetTableModel::resolveColumns()
+{
+    fieldIndexes_.clear();
+    if (!query_)
+        return;
+    if (columns_.isEmpty()) {
+        for (int i = 0; query_->isActive() && i < query_->fieldCount(); ++i)
+            fieldIndexes_.push_back(i);
+        return;
+    }
+    for (const QString &name : columns_)
+        fieldIndexes_.push_back(query_->isActive() ? query_->fieldIndex(name) : -1);
+}
+
+QString DatasetTableModel::fieldName(int column) const
+{
+    if (!columns_.isEmpty())
+        return columns_.value(column);
+    const int field = fieldIndex(column);
+    return field >= 0 ? query_->fieldDefs().at(size_t(field)).name : QString();
+}
+
+int DatasetTableModel::fieldIndex(int column) const
+{
+    return column >= 0 && size_t(column) < fieldIndexes_.size() ? fieldIndexes_[size_t(column)] : -1;
 }
 
 int DatasetTableModel::rowCount(const QModelIndex &parent) const
@@ -39,20 +85,24 @@ int DatasetTableModel::rowCount(const QModelIndex &parent) const
 
 int DatasetTableModel::columnCount(const QModelIndex &parent) const
 {
-    if (parent.isValid() || !query_ || !query_->isActive())
+    if (parent.isValid())
         return 0;
-    return query_->fieldCount();
+    // Chosen columns keep their titles while the query is closed.
+    return columns_.isEmpty() ? int(fieldIndexes_.size()) : int(columns_.size());
 }
 
 QVariant DatasetTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || !query_ || index.row() >= rowCount() || index.column() >= columnCount())
+    if (!index.isValid() || !query_ || index.row() >= rowCount())
         return {};
-    const db::FieldType type = query_->fieldDefs().at(size_t(index.column())).type;
+    const int field = fieldIndex(index.column());
+    if (field < 0)
+        return {};
+    const db::FieldType type = query_->fieldDefs().at(size_t(field)).type;
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: {
-        const db::Value v = query_->valueAt(index.row(), index.column());
+        const db::Value v = query_->valueAt(index.row(), field);
         if (v.isNull())
             return QString();
         if (type == db::FieldType::Blob)
@@ -70,9 +120,36 @@ QVariant DatasetTableModel::data(const QModelIndex &index, int role) const
 
 QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Vertical) {
+        if (role != Qt::DisplayRole)
+            return {};
+        return query_ && query_->isActive() && section == query_->recNo() ? QStringLiteral("▸") : QString();
+    }
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || !query_ || section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
-    return titles_.value(section, query_->fieldDefs().at(size_t(section)).name);
+    return titles_.value(section, fieldName(section));
+}
+
+Qt::ItemFlags DatasetTableModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (editable_ && fieldIndex(index.column()) >= 0 && query_ && !query_->readOnly())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DatasetTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    const int field = fieldIndex(index.column());
+    if (role != Qt::EditRole || !editable_ || field < 0 || !query_ || index.row() >= rowCount())
+        return false;
+    return guarded([&] {
+        if (query_->recNo() != index.row())
+            query_->setRecNo(index.row());
+        if (query_->state() == db::DatasetState::Browse)
+            query_->edit();
+        query_->field(field).setValue(db::Value(value.toString()));
+    });
 }
 
 }  // namespace korva::ui

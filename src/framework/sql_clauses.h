@@ -1,0 +1,28 @@
+#pragma once
+// The clause markers of list and lookup queries and the safe writing of names and texts
+// into SQL. A list query is an outer select to which the framework appends the comment
+// line "/* Clausula WHERE */" with a WHERE line, and "/* Clausula ORDER BY */" with an
+// ORDER BY line; filters, searches and sorting replace what follows the markers.
+// User text reaches SQL only as a quoted literal, a column name only as a quoted name.
+
+#include <QString>
+#include <QStringList>
+
+namespace korva::clauses {
+
+inline const QString kWhereMarker = QStringLiteral("/* Clausula WHERE */");
+inline const QString kOrderByMarker = QStringLiteral("/* Clausula ORDER BY */");
+
+/// Index of the last line that contains `part`, -1 when no line does.
+int lastLineContaining(const QStringList &lines, const QString &part);
+/// A name in double quotes, every double quote in it doubled.
+QString quotedName(const QString &name);
+/// The body of a string literal: every single quote doubled (for literals built with
+/// wildcards around the value).
+QString literalBody(const QString &text);
+/// A string literal: in single quotes, every single quote in it doubled.
+QString quotedText(const QString &text);
+/// The marker line and the ORDER BY line for one column, ascending.
+QStringList orderByClause(const QString &fieldName);
+
+}  // namespace korva::clauses

@@ -1,0 +1,32 @@
+#include "platform/ui/line_edit_binding.h"
+
+#include <QLineEdit>
+
+namespace korva::ui {
+
+LineEditBinding::LineEditBinding(QLineEdit *edit, DataSource *source, const QString &fieldName)
+    : FieldBinding(edit, source, fieldName)
+{
+    connect(edit, &QLineEdit::textEdited, this, [this] { beginChange(); });
+    showField();
+}
+
+QLineEdit *LineEditBinding::edit() const
+{
+    return static_cast<QLineEdit *>(control());
+}
+
+void LineEditBinding::display(const db::Value &value)
+{
+    if (auto f = field(); f && f->dataType() == db::FieldType::String && f->size() > 0)
+        edit()->setMaxLength(f->size());
+    edit()->setText(value.toText());
+    edit()->setCursorPosition(0);
+}
+
+db::Value LineEditBinding::controlValue() const
+{
+    return db::Value(edit()->text());
+}
+
+}  // namespace korva::ui

@@ -1,0 +1,124 @@
+// Pictures of the framework's windows as a plant user sees them, saved under the build
+// folder (screenshots/): the list, its edit window, the lookup and filter dialogs and the
+// listing's preview. Each picture must show the window's own controls.
+#include "demo_cut_windows.h"
+#include "framework/C_FiltroGlobal2.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/U_Preview.h"
+#include "framework/U_ProcessarContabilizacaoInconsistencia.h"
+#include "framework_fixture.h"
+#include "platform/ui/dataset_grid.h"
+#include "platform/ui/speed_button.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
+
+using namespace korva;
+using namespace korva::test;
+
+namespace {
+
+class ScreenshotTest : public FrameworkTest {
+protected:
+    void SetUp() override
+    {
+        FrameworkTest::SetUp();
+        QDir().mkpath(QStringLiteral(KORVA_SCREENSHOT_DIR));
+        list = std::make_unique<TF_Corte>();
+        list->resize(780, 430);
+        list->show();
+        QApplication::setActiveWindow(list.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(list.get()));
+    }
+    void TearDown() override
+    {
+        list.reset();
+        TF_PesquisaGlobal5::releaseShared();
+        FrameworkTest::TearDown();
+    }
+    static void save(QWidget *window, const char *name)
+    {
+        QTest::qWait(50);
+        const QImage picture = window->grab().toImage();
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_TRUE(picture.save(QStringLiteral(KORVA_SCREENSHOT_DIR "/%1.png").arg(QString::fromLatin1(name))));
+    }
+
+    std::unique_ptr<TF_Corte> list;
+};
+
+}  // namespace
+
+TEST_F(ScreenshotTest, ListAndEditWindow)
+{
+    list->DBGrid1->setFocus();
+    list->MainTable->setRecNo(2);
+    save(list.get(), "lista_cortes");
+    whenModal([&](QWidget *d) {
+        save(d, "detalhe_corte");
+        list->F_CorteDetalhe->B_Sair->click();
+    });
+    list->B_Altera->click();
+}
+
+TEST_F(ScreenshotTest, LookupDialog)
+{
+    whenModal([](QWidget *d) {
+        auto *dialog = qobject_cast<TF_PesquisaGlobal5 *>(d);
+        dialog->Word_Search->setText(QStringLiteral("co"));
+        dialog->B_Localiza->click();
+        save(d, "pesquisa");
+        dialog->B_Cancela->click();
+    });
+    TF_PesquisaGlobal5::shared().Open(QStringLiteral("select id_corte \"Código\", descricao \"Descrição\", "
+                                                     "peso_medio \"Peso Médio\" from korva_pcp.corte"),
+                                      1, 2, 3, pgWordSearch, {});
+}
+
+TEST_F(ScreenshotTest, FilterDialog)
+{
+    whenModal([](QWidget *d) {
+        auto *dialog = qobject_cast<TF_FiltroGlobal2 *>(d);
+        db::Query &q = *dialog->Q_Criterio;
+        const char *rows[][5] = {{"E", "ESPECIE", "IGUAL", "B", ""},
+                                 {"E", "PESO_MEDIO", "ENTRE", "1", "5"},
+                                 {"OU", "DESCRICAO", "CONTENDO", "Costela", ""}};
+        for (const auto &r : rows) {
+            q.append();
+            const char *fields[] = {"CONECTOR", "CAMPO", "OPERADOR", "VALOR1", "VALOR2"};
+            for (int i = 0; i < 5; ++i)
+                q.field(QString::fromLatin1(fields[i])).setAsString(QString::fromUtf8(r[i]));
+            q.post();
+        }
+        q.setRecNo(1);
+        save(d, "filtro");
+        dialog->B_Cancela->click();
+    });
+    list->B_Filtro->click();
+}
+
+TEST_F(ScreenshotTest, AccountingInconsistencies)
+{
+    exec(QStringLiteral("insert into korva_fis.inconsistencia_contabilizacao (id_inconsistencia, codigo_empresa, data, chave, "
+                        "especie, documento, descricao_erro) values (1, 1, sysdate, 4711, 'NF', '000123', "
+                        "'Conta contábil de estoque sem rateio para o centro de custo 12')"));
+    TF_ProcessarContabilizacaoInconsistencia window;
+    window.Q_Inconsistencia->open();
+    window.show();
+    save(&window, "inconsistencias");
+}
+
+TEST_F(ScreenshotTest, ListingPreview)
+{
+    whenModal([](QWidget *d) {
+        auto *preview = qobject_cast<TF_Preview *>(d);
+        preview->showNormal();
+        preview->resize(900, 700);
+        QTRY_VERIFY(preview->pageCount() > 0);
+        save(d, "preview_listagem");
+        preview->B_Sair->click();
+    });
+    list->B_Print->click();
+}
