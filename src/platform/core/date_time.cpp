@@ -1,6 +1,5 @@
 #include "platform/core/date_time.h"
 
-#include <QMutexLocker>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -55,18 +54,13 @@ QDateTime fromDayCount(DayCount days)
 
 DayCount ReplaceableClock::now() const
 {
-    std::function<DayCount()> clock;
-    {
-        QMutexLocker locker(&mutex_);
-        clock = replacement_;
-    }
+    const std::function<DayCount()> clock = replacement_.get();
     return clock ? clock() : toDayCount(QDateTime::currentDateTime());
 }
 
 void ReplaceableClock::replace(std::function<DayCount()> clock)
 {
-    QMutexLocker locker(&mutex_);
-    replacement_ = std::move(clock);
+    replacement_.replace(std::move(clock));
 }
 
 DayCount localNow()

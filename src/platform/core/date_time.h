@@ -5,10 +5,10 @@
 // ("dd/mm/yyyy", "hh:nn:ss").
 
 #include "platform/core/format_settings.h"
+#include "platform/core/guarded_value.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QMutex>
 #include <QString>
 #include <QTime>
 #include <functional>
@@ -32,8 +32,7 @@ public:
     void replace(std::function<DayCount()> clock);
 
 private:
-    mutable QMutex mutex_;
-    std::function<DayCount()> replacement_;
+    GuardedValue<std::function<DayCount()>> replacement_;
 };
 
 /// The workstation's clock. Tests may replace it (setLocalClock) to put the clock where a
