@@ -34,7 +34,6 @@ CREATE TABLE korva_pec.ordem_compra_gado (
   id_ordem_compra_gado       NUMBER(10) NOT NULL PRIMARY KEY,
   codigo_empresa             NUMBER(6) NOT NULL REFERENCES korva_fis.empresa (codigo_empresa),
   id_linha_producao          NUMBER(10),
-  data_emissao               DATE,
   data_abate                 DATE,
   id_ordem_compra_integracao NUMBER(15)
 );
