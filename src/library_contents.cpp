@@ -6,12 +6,14 @@
 #include "host/library_contents.h"
 
 #include "framework/framework_contents.h"
+#include "labels/labels_contents.h"
 
 namespace korva {
 
 void registerLibraryContents()
 {
     registerFrameworkContents();
+    registerLabelsContents();
 }
 
 }  // namespace korva
