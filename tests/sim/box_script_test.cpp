@@ -1,4 +1,8 @@
+#include "aplipack_simulator.h"
 #include "box_script.h"
+#include "controller_client_simulator.h"
+#include "plc_simulator.h"
+#include "serial_line_simulator.h"
 
 #include <gtest/gtest.h>
 
@@ -77,4 +81,26 @@ TEST(BoxScriptTest, AMalformedLineIsNamedByItsNumber)
 TEST(BoxScriptTest, AMissingFileIsAScriptError)
 {
     EXPECT_THROW(readScript(QStringLiteral("/nao/existe/roteiro.txt")), ScriptError);
+}
+
+// The example scripts shipped with korva-sim stay playable by their simulator.
+TEST(BoxScriptTest, ExampleScriptsFitTheirSimulators)
+{
+    AplipackSimulator aplipack({});
+    ControllerClientSimulator torfresma(Controller::Torfresma, {});
+    ControllerClientSimulator wr(Controller::WrAutomacao, {});
+    SerialLineSimulator serial({});
+    PlcSimulator opc({});
+    const std::pair<const char *, const Simulator *> examples[] = {
+        {"aplipack", &aplipack}, {"torfresma", &torfresma}, {"wr", &wr}, {"serial", &serial}, {"opc", &opc}};
+    for (const auto &[name, simulator] : examples) {
+        const QString file = QStringLiteral(KORVA_SIM_SCRIPTS "/%1.txt").arg(QLatin1String(name));
+        try {
+            const QList<ScriptStep> steps = readScript(file);
+            EXPECT_FALSE(steps.isEmpty()) << name;
+            simulator->check(steps);
+        } catch (const ScriptError &e) {
+            ADD_FAILURE() << name << ": " << e.what();
+        }
+    }
 }

@@ -67,25 +67,24 @@ TEST(ControllerClientSimulatorTest, RepliesSentTogetherAreRecordedOneByOne)
                            QStringLiteral("400: ERROR_9992: Erro na impressão da etiqueta testeira")}));
 }
 
-TEST(ControllerClientSimulatorTest, AfterTheStationDropsTheConnectionTheNextBoxGoesToTheNewOne)
+TEST(ControllerClientSimulatorTest, ABoxTheStationDroppedUnansweredIsFollowedOnItsNextConnection)
 {
     StationServer station;
     ControllerClientSimulator torfresma(Controller::Torfresma, towards(station));
-    torfresma.setScript(
-        parseScript(QStringLiteral("caixa produto=1 etiqueta=11 peso=1\nespera entrada\ncaixa produto=2 etiqueta=22 peso=2\n")));
+    torfresma.setScript(parseScript(QStringLiteral("caixa produto=1 etiqueta=11 peso=1\ncaixa produto=2 etiqueta=22 peso=2\n")));
     torfresma.start();
     ASSERT_TRUE(station.waitForTexts(1));
-    station.reply(QStringLiteral("200: Transação OK"));
-    ASSERT_TRUE(torfresma.journal().waitFor(SimEvent::Kind::Received, 1, 30s));
-    // The station stops: its server drops the controller, which comes back on its own.
+    // The station stops before answering: its server drops the controller, which comes back on its own.
     station.client->disconnectFromHost();
-    ASSERT_TRUE(torfresma.journal().waitFor(SimEvent::Kind::Disconnected, 1, 30s));
-    ASSERT_TRUE(torfresma.journal().waitFor(SimEvent::Kind::Connected, 2, 30s));
-    torfresma.proceed();
     ASSERT_TRUE(station.waitForTexts(2));
     EXPECT_EQ(station.connections, 2);
     EXPECT_EQ(station.texts.last(), QStringLiteral("0000000020000000022R1001%2000g"));
     EXPECT_EQ(torfresma.journal().count(SimEvent::Kind::Connected), 2);
+    EXPECT_EQ(torfresma.journal().texts(SimEvent::Kind::Warning),
+              QStringList{QStringLiteral("conexão perdida sem resposta ao envio 1")});
+    station.reply(QStringLiteral("200: Transação OK"));
+    ASSERT_TRUE(torfresma.journal().waitFor(SimEvent::Kind::Finished, 1, 30s));
+    EXPECT_EQ(torfresma.journal().texts(SimEvent::Kind::Received), QStringList{QStringLiteral("200: Transação OK")});
 }
 
 TEST(ControllerClientSimulatorTest, MarksOfAnotherVendorAreRefusedWithTheirLine)

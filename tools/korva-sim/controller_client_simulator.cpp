@@ -18,10 +18,13 @@ ControllerClientSimulator::ControllerClientSimulator(Controller controller, Opti
     });
     connect(&socket_, &QTcpSocket::disconnected, this, [this] {
         record(SimEvent::Kind::Disconnected, QStringLiteral("%1:%2").arg(options_.host).arg(options_.port));
+        peerLost();
     });
     connect(&socket_, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState state) {
+        if (state == QAbstractSocket::ConnectedState)
+            wasConnected_ = true;
         if (state == QAbstractSocket::UnconnectedState)
-            lost();
+            lost(!std::exchange(wasConnected_, false));
     });
     connect(&socket_, &QTcpSocket::readyRead, this, [this] {
         for (const QString &reply : splitReplies(fromAnsi(socket_.readAll())))
@@ -76,11 +79,11 @@ void ControllerClientSimulator::connectNow()
         socket_.connectToHost(options_.host, options_.port);
 }
 
-void ControllerClientSimulator::lost()
+void ControllerClientSimulator::lost(bool attemptFailed)
 {
     if (!running() || retry_.isActive())
         return;
-    if (!warned_) {
+    if (attemptFailed && !warned_) {
         warned_ = true;
         record(SimEvent::Kind::Warning, QStringLiteral("a estação não atende em %1:%2; nova tentativa a cada %3 ms")
                                             .arg(options_.host)

@@ -39,12 +39,14 @@ protected:
 
 private:
     void connectNow();
-    void lost();
+    /// The connection ended or an attempt failed: tries again after a while.
+    void lost(bool attemptFailed);
 
     Controller controller_;
     Options options_;
     QTcpSocket socket_;
     QTimer retry_;
+    bool wasConnected_ = false;
     bool warned_ = false;  // the station is away: said once until it comes
 };
 

@@ -111,6 +111,16 @@ void Simulator::recordReceived(const QString &text)
     advance();
 }
 
+void Simulator::peerLost()
+{
+    const bool awaited = std::any_of(actions_.begin(), actions_.end(), [](const Action &a) { return a.kind == Action::AwaitReply; });
+    if (running_ && sent_ > 0 && received_ == replyMark_ && !replyWaived_ && awaited) {
+        replyWaived_ = true;
+        record(SimEvent::Kind::Warning, QStringLiteral("conexão perdida sem resposta ao envio %1").arg(sent_));
+    }
+    advance();
+}
+
 void Simulator::expand(const ScriptStep &step)
 {
     if (step.kind == ScriptStep::Kind::Pace) {
@@ -149,7 +159,7 @@ bool Simulator::ready(Action &action)
     case Action::AwaitPeer:
         return peerReady();
     case Action::AwaitReply:
-        return received_ > replyMark_;
+        return received_ > replyMark_ || replyWaived_;
     case Action::Pause:
         if (!pauseStarted_) {
             pauseStarted_ = true;
@@ -185,8 +195,10 @@ void Simulator::advance()
         const Action taken = std::move(action);
         actions_.pop_front();
         if (taken.kind == Action::Perform) {
-            if (sendsText(taken.step))
+            if (sendsText(taken.step)) {
                 replyMark_ = received_;
+                replyWaived_ = false;
+            }
             perform(taken.step);
         }
     }

@@ -87,6 +87,9 @@ protected:
     void recordReceived(const QString &text);
     /// The peer came or went, or its state changed: waiting steps look again.
     void peerChanged() { advance(); }
+    /// The peer went away: a reply still awaited will not come (the text goes unanswered,
+    /// with a warning), and the next text waits for the peer to be back.
+    void peerLost();
 
 private:
     struct Action {
@@ -118,6 +121,7 @@ private:
     int sent_ = 0;
     int received_ = 0;
     int replyMark_ = 0;  // replies counted before the last text was sent
+    bool replyWaived_ = false;  // the peer went away before replying to the last text
 };
 
 }  // namespace korva::sim
