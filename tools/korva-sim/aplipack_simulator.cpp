@@ -2,8 +2,6 @@
 
 #include "platform/core/ansi_text.h"
 
-#include <stdexcept>
-
 namespace korva::sim {
 
 namespace {
@@ -34,7 +32,7 @@ QString AplipackSimulator::problemWith(const ScriptStep &step) const
     case ScriptStep::Kind::Text:
         return {};
     case ScriptStep::Kind::Fault:
-        return step.text == noRead ? QString() : QStringLiteral("falha desconhecida \"%1\" (use NO LEIDO)").arg(step.text);
+        return faultProblem(step.text, {noRead});
     default:
         return Simulator::problemWith(step);
     }
@@ -43,11 +41,7 @@ QString AplipackSimulator::problemWith(const ScriptStep &step) const
 QString AplipackSimulator::open()
 {
     if (!server_.listen(options_.address, options_.port))
-        throw std::runtime_error(QStringLiteral("não foi possível escutar em %1:%2: %3")
-                                     .arg(options_.address.toString())
-                                     .arg(options_.port)
-                                     .arg(server_.errorString())
-                                     .toStdString());
+        throw listenFailure(options_.address.toString(), options_.port, server_.errorString());
     return QStringLiteral("servidor %1:%2").arg(server_.serverAddress().toString()).arg(server_.serverPort());
 }
 

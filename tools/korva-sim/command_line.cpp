@@ -87,6 +87,23 @@ void CommandLine::addPlayOptions()
     add({script_, random_, products_, labels_, pieces_, weight_, faults_, seed_, pacing_, interval_, exitAtEnd_});
 }
 
+CommandLine::Listening CommandLine::addListenOptions(const QString &defaultPort, const QString &portDescription)
+{
+    Listening l{option(QStringLiteral("endereco"), QStringLiteral("Endereço em que escuta."), QStringLiteral("ip"),
+                       QStringLiteral("127.0.0.1")),
+                option(QStringLiteral("porta"), portDescription, QStringLiteral("n"), defaultPort)};
+    add({l.address, l.port});
+    return l;
+}
+
+QCommandLineOption CommandLine::addTerminatorOption()
+{
+    const QCommandLineOption o = option(QStringLiteral("terminador"), QStringLiteral("Fim de cada texto: nenhum, cr, lf ou crlf."),
+                                        QStringLiteral("fim"), QStringLiteral("crlf"));
+    add({o});
+    return o;
+}
+
 void CommandLine::complain(const QString &message) const
 {
     print(stderr, QStringLiteral("korva-sim %1: %2\n").arg(command_, message));

@@ -36,6 +36,13 @@ public:
     void add(const QList<QCommandLineOption> &options);
     /// --roteiro, --aleatorio and their companions, --ritmo, --intervalo, --sair-no-fim.
     void addPlayOptions();
+    /// --endereco and --porta of a simulator that listens (127.0.0.1 unless told).
+    struct Listening {
+        QCommandLineOption address, port;
+    };
+    Listening addListenOptions(const QString &defaultPort, const QString &portDescription);
+    /// --terminador: what ends each text.
+    QCommandLineOption addTerminatorOption();
 
     /// Parses the arguments (the first one names the program). nullopt: go on; otherwise
     /// the exit code (--help shown: 0; an error printed: 2).

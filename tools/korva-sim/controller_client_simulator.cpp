@@ -52,9 +52,7 @@ QString ControllerClientSimulator::problemWith(const ScriptStep &step) const
     case ScriptStep::Kind::Text:
         return {};
     case ScriptStep::Kind::Fault:
-        return faultMarks(controller_).contains(step.text)
-            ? QString()
-            : QStringLiteral("falha desconhecida \"%1\" (use %2)").arg(step.text, faultMarks(controller_).join(QLatin1String(", ")));
+        return faultProblem(step.text, faultMarks(controller_));
     default:
         return Simulator::problemWith(step);
     }

@@ -23,10 +23,8 @@ int controllerCommand(Controller controller, const QStringList &arguments)
     const QCommandLineOption reconnect(QStringLiteral("reconexao"),
                                        QStringLiteral("Espera entre tentativas de conexão enquanto a estação não atende."),
                                        QStringLiteral("ms"), QStringLiteral("1000"));
-    const QCommandLineOption terminator(QStringLiteral("terminador"),
-                                        QStringLiteral("Fim de cada texto: nenhum, cr, lf ou crlf."), QStringLiteral("fim"),
-                                        QStringLiteral("crlf"));
-    cli.add({host, port, reconnect, terminator});
+    cli.add({host, port, reconnect});
+    const QCommandLineOption terminator = cli.addTerminatorOption();
     cli.addPlayOptions();
     if (const auto exit = cli.parse(arguments))
         return *exit;

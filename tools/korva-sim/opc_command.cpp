@@ -14,10 +14,7 @@ int opcCommand(const QStringList &arguments)
                                    "registro. Mostra uma caixa quando DSR = 1 e DTR = 0; a caixa foi lida quando a "
                                    "estação volta DTR a 0. Na estação, o servidor OPC é \"host:porta\" deste servidor "
                                    "(ou seu nome, com KORVA_OPC_SERVER=host:porta)."));
-    const QCommandLineOption address(QStringLiteral("endereco"), QStringLiteral("Endereço em que escuta."),
-                                     QStringLiteral("ip"), QStringLiteral("127.0.0.1"));
-    const QCommandLineOption port(QStringLiteral("porta"), QStringLiteral("Porta do servidor de tags (0: uma livre)."),
-                                  QStringLiteral("n"), QStringLiteral("4850"));
+    const auto listening = cli.addListenOptions(QStringLiteral("4850"), QStringLiteral("Porta do servidor de tags (0: uma livre)."));
     const QCommandLineOption name(QStringLiteral("nome"), QStringLiteral("Nome do servidor OPC."), QStringLiteral("nome"),
                                   defaults.serverName);
     const QCommandLineOption dsr(QStringLiteral("tag-dsr"), QStringLiteral("Tag de escrita (PLC_TAG_WRITE_ITEM1)."),
@@ -27,14 +24,14 @@ int opcCommand(const QStringList &arguments)
     const QCommandLineOption data(QStringLiteral("tag-dados"),
                                   QStringLiteral("Base das tags de dados, seguida de [0] a [31] (PLC_TAG_READ_ITEM1)."),
                                   QStringLiteral("nome"), defaults.dataTag);
-    cli.add({address, port, name, dsr, dtr, data});
+    cli.add({name, dsr, dtr, data});
     cli.addPlayOptions();
     if (const auto exit = cli.parse(arguments))
         return *exit;
     return cli.guard([&] {
         PlcSimulator::Options options;
-        options.address = cli.address(address);
-        options.port = cli.port(port);
+        options.address = cli.address(listening.address);
+        options.port = cli.port(listening.port);
         options.serverName = cli.value(name).trimmed();
         options.dsrTag = cli.value(dsr).trimmed();
         options.dtrTag = cli.value(dtr).trimmed();

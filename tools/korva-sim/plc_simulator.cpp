@@ -2,8 +2,6 @@
 
 #include "platform/core/ansi_text.h"
 
-#include <stdexcept>
-
 namespace korva::sim {
 
 using opc::TagValue;
@@ -46,7 +44,7 @@ QString PlcSimulator::problemWith(const ScriptStep &step) const
     case ScriptStep::Kind::Text:
         return step.text.size() > dataTagCount ? QStringLiteral("texto com mais de %1 caracteres").arg(dataTagCount) : QString();
     case ScriptStep::Kind::Fault:
-        return step.text == invalidTag ? QString() : QStringLiteral("falha desconhecida \"%1\" (use tag-invalida)").arg(step.text);
+        return faultProblem(step.text, {invalidTag.toLower()});
     case ScriptStep::Kind::Withdraw:
         return {};
     default:
@@ -57,11 +55,7 @@ QString PlcSimulator::problemWith(const ScriptStep &step) const
 QString PlcSimulator::open()
 {
     if (!server_.listen(options_.address, options_.port))
-        throw std::runtime_error(QStringLiteral("não foi possível escutar em %1:%2: %3")
-                                     .arg(options_.address.toString())
-                                     .arg(options_.port)
-                                     .arg(server_.errorString())
-                                     .toStdString());
+        throw listenFailure(options_.address.toString(), options_.port, server_.errorString());
     return QStringLiteral("servidor de tags %1:%2 (%3)").arg(server_.address().toString()).arg(server_.port()).arg(options_.serverName);
 }
 

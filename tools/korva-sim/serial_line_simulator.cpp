@@ -63,9 +63,7 @@ QString SerialLineSimulator::problemWith(const ScriptStep &step) const
     case ScriptStep::Kind::Text:
         return {};
     case ScriptStep::Kind::Fault:
-        return faultNames().contains(step.text.toLower())
-            ? QString()
-            : QStringLiteral("falha desconhecida \"%1\" (use %2)").arg(step.text, faultNames().join(QLatin1String(", ")));
+        return faultProblem(step.text, faultNames());
     default:
         return Simulator::problemWith(step);
     }
@@ -90,11 +88,7 @@ QString SerialLineSimulator::open()
     QString where = QStringLiteral("leitor %1, balança %2").arg(reader_->devicePath(), scale_->devicePath());
     if (options_.scaleTcpPort) {
         if (!scaleServer_.listen(options_.scaleTcpAddress, *options_.scaleTcpPort))
-            throw std::runtime_error(QStringLiteral("não foi possível escutar em %1:%2: %3")
-                                         .arg(options_.scaleTcpAddress.toString())
-                                         .arg(*options_.scaleTcpPort)
-                                         .arg(scaleServer_.errorString())
-                                         .toStdString());
+            throw listenFailure(options_.scaleTcpAddress.toString(), *options_.scaleTcpPort, scaleServer_.errorString());
         where += QStringLiteral(", balança TCP %1:%2").arg(scaleServer_.serverAddress().toString()).arg(scaleServer_.serverPort());
     }
     frames_.start(options_.frameInterval);

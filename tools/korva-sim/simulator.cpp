@@ -43,6 +43,20 @@ QString Simulator::problemWith(const ScriptStep &step) const
     }
 }
 
+QString Simulator::faultProblem(const QString &mark, const QStringList &known)
+{
+    for (const QString &k : known) {
+        if (k.compare(mark, Qt::CaseInsensitive) == 0)
+            return {};
+    }
+    return QStringLiteral("falha desconhecida \"%1\" (use %2)").arg(mark, known.join(QLatin1String(", ")));
+}
+
+std::runtime_error Simulator::listenFailure(const QString &address, quint16 port, const QString &reason)
+{
+    return std::runtime_error(QStringLiteral("não foi possível escutar em %1:%2: %3").arg(address).arg(port).arg(reason).toStdString());
+}
+
 void Simulator::check(const QList<ScriptStep> &steps) const
 {
     for (const ScriptStep &step : steps) {

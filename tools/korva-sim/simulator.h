@@ -24,6 +24,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 namespace korva::sim {
 
@@ -79,6 +80,11 @@ protected:
     virtual bool sendsText(const ScriptStep &step) const { return step.sends(); }
     /// True when a text can be sent now.
     virtual bool peerReady() const { return true; }
+
+    /// Why a fault mark cannot be played: not one of `known`; empty when it is.
+    static QString faultProblem(const QString &mark, const QStringList &known);
+    /// The failure of a server that cannot listen where it was told to.
+    static std::runtime_error listenFailure(const QString &address, quint16 port, const QString &reason);
 
     void record(SimEvent::Kind kind, const QString &text);
     /// Records "enviado N".
