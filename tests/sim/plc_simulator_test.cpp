@@ -222,6 +222,9 @@ TEST(PlcSimulatorTest, FailuresGiveTheDocumentedResults)
     closed.listen(QHostAddress::LocalHost, 0);
     const std::string nobody = "127.0.0.1:" + std::to_string(closed.serverPort());
     closed.close();
+    QTcpServer silent;  // the system takes the connection; nobody ever answers on it
+    silent.listen(QHostAddress::LocalHost, 0);
+    const std::string hung = "127.0.0.1:" + std::to_string(silent.serverPort());
     const std::string here = "127.0.0.1:" + std::to_string(port);
     const struct {
         const char *server;
@@ -230,6 +233,7 @@ TEST(PlcSimulatorTest, FailuresGiveTheDocumentedResults)
         const char *why;
     } cases[] = {
         {nobody.c_str(), nullptr, false, "não atende"},
+        {hung.c_str(), nullptr, false, "não respondeu a tempo"},
         {"opc.tcp://127.0.0.1:4840", nullptr, false, "OPC UA"},
         {"Korva.CLP.Simulador", nullptr, false, "KORVA_OPC_SERVER"},
         {"Korva.CLP.Simulador", "sem-porta", false, "KORVA_OPC_SERVER inválido"},

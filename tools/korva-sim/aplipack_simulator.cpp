@@ -48,14 +48,14 @@ QString AplipackSimulator::open()
 void AplipackSimulator::close()
 {
     server_.close();
-    for (const QPointer<QTcpSocket> &station : std::as_const(stations_)) {
+    // Aborting a connection announces it at once, and that removes it from the list.
+    for (const QPointer<QTcpSocket> &station : std::exchange(stations_, {})) {
         if (station) {
             station->flush();
             station->abort();
             station->deleteLater();
         }
     }
-    stations_.clear();
 }
 
 void AplipackSimulator::accept()

@@ -99,13 +99,13 @@ void SerialLineSimulator::close()
 {
     frames_.stop();
     scaleServer_.close();
-    for (const QPointer<QTcpSocket> &client : std::as_const(scaleClients_)) {
+    // Aborting a connection announces it at once, and that removes it from the list.
+    for (const QPointer<QTcpSocket> &client : std::exchange(scaleClients_, {})) {
         if (client) {
             client->abort();
             client->deleteLater();
         }
     }
-    scaleClients_.clear();
     reader_.reset();
     scale_.reset();
 }

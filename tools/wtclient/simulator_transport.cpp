@@ -13,10 +13,23 @@ namespace korva::opc {
 
 namespace {
 
-// The connection broke or the server stayed silent: worth one new connection.
-class LinkLost : public OpcError {
+// The connection cannot be used any more.
+class LinkTrouble : public OpcError {
 public:
     using OpcError::OpcError;
+};
+
+// The connection broke: worth one new connection (the server may have been restarted).
+class LinkLost : public LinkTrouble {
+public:
+    using LinkTrouble::LinkTrouble;
+};
+
+// The server stayed silent: its late answer must not be taken for the next one's, so the
+// connection is dropped, but a hung server is not asked again at once.
+class Silence : public LinkTrouble {
+public:
+    using LinkTrouble::LinkTrouble;
 };
 
 using Clock = std::chrono::steady_clock;
@@ -94,9 +107,9 @@ void SimulatorTransport::open()
         throw OpcError("servidor de tags não atende em " + place());
     try {
         exchange({"HELLO", std::string(protocol::version), serverName_});
-    } catch (...) {
+    } catch (const OpcError &e) {
         close();
-        throw;
+        throw OpcError(e.what());  // not worth another attempt
     }
 }
 
@@ -118,8 +131,9 @@ std::vector<std::string> SimulatorTransport::exchange(const std::vector<std::str
             sent += std::size_t(n);
         } else if (n < 0 && errno == EINTR) {
             continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && ready(socket_, POLLOUT, deadline)) {
-            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!ready(socket_, POLLOUT, deadline))
+                throw Silence("o servidor de tags não recebe pedidos (" + place() + ")");
         } else {
             throw LinkLost("conexão com o servidor de tags perdida (" + place() + ")");
         }
@@ -129,7 +143,7 @@ std::vector<std::string> SimulatorTransport::exchange(const std::vector<std::str
         if (received_.size() > protocol::maxLine)
             throw LinkLost("resposta longa demais do servidor de tags (" + place() + ")");
         if (!ready(socket_, POLLIN, deadline))
-            throw LinkLost("o servidor de tags não respondeu a tempo (" + place() + ")");
+            throw Silence("o servidor de tags não respondeu a tempo (" + place() + ")");
         char chunk[4096];
         const ssize_t n = ::recv(socket_, chunk, sizeof chunk, 0);
         if (n > 0)
@@ -150,20 +164,25 @@ std::vector<std::string> SimulatorTransport::exchange(const std::vector<std::str
 
 std::vector<std::string> SimulatorTransport::request(const std::vector<std::string> &fields)
 {
-    if (socket_ < 0) {
+    const bool fresh = socket_ < 0;
+    if (fresh)
         open();
-        return exchange(fields);
-    }
     try {
         return exchange(fields);
+    } catch (const Silence &) {
+        close();
+        throw;
     } catch (const LinkLost &) {
-        open();  // the server may have been restarted: once more on a new connection
-        try {
-            return exchange(fields);
-        } catch (const LinkLost &) {
-            close();
+        close();
+        if (fresh)
             throw;
-        }
+    }
+    open();  // once more on a new connection
+    try {
+        return exchange(fields);
+    } catch (const LinkTrouble &) {
+        close();
+        throw;
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // opc::SimulatorTransport: the tags of the line simulator's tag server (korva-sim opc),
-// over the loopback protocol of tag_protocol.h on a plain TCP socket. A lost connection is
-// opened again, once, at the next request. Every wait for the server is bounded.
+// over the loopback protocol of tag_protocol.h on a plain TCP socket. A request that finds
+// its connection broken is tried once more on a new one (the server may have been
+// restarted). Every wait for the server is bounded by `patience`; a server that stays
+// silent that long loses its connection (a late answer must not pass for the next one).
 
 #include "tag_transport.h"
 
@@ -23,7 +25,7 @@ public:
     TagReading read(const std::string &tag) override;
     void write(const std::string &tag, const TagValue &value) override;
 
-    static constexpr std::chrono::milliseconds patience{5000};
+    static constexpr std::chrono::milliseconds patience{3000};
 
 private:
     void open();

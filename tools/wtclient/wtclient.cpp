@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 
 using korva::opc::OpcClient;
 using korva::opc::TagReading;
