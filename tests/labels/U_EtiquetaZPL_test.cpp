@@ -4,21 +4,12 @@
 #include "printer_sink.h"
 
 #include <QDir>
-#include <QTcpServer>
 
 using namespace korva;
 using namespace korva::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-// A loopback port nobody listens on: a printer that is switched off.
-quint16 deadPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 class TemplateLayoutTest : public LabelsTest {
 protected:

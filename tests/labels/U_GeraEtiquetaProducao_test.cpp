@@ -5,7 +5,6 @@
 #include "printer_sink.h"
 
 #include <QDir>
-#include <QTcpServer>
 
 using namespace korva;
 using namespace korva::test;
@@ -64,13 +63,6 @@ public:
     Screen &screen;
     std::function<void()> whileShown;
 };
-
-quint16 deadPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 class LabelThreadTest : public LabelsTest {
 protected:

@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -27,6 +28,14 @@
 namespace korva::test {
 
 constexpr int kBoundMs = 30000;
+
+/// A loopback port nobody listens on: a printer that is switched off.
+inline quint16 deadPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
 
 struct ShownMessage {
     QString text;

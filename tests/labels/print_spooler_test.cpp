@@ -175,4 +175,6 @@ TEST_F(SpoolerTest, AQueueThatCannotTakeTheJobIsReported)
         EXPECT_TRUE(shown()[0].sound);
     }
     EXPECT_EQ(zebra()->jobCount(), zebraJobs);
+    // A RAW document the spooler cannot take is a failure, never a label taken as printed.
+    EXPECT_FALSE(labels::EnviarSpoolRaw(QStringLiteral("Nenhuma"), QStringLiteral("^XA^XZ")));
 }
