@@ -88,6 +88,7 @@ LabelJob TGeraEtiquetaTesteira::CriarEtq(const TEtiqueta &etq, bool etqInterna)
 {
     auto thread = std::unique_ptr<TGeraEtiquetaTesteira>(new TGeraEtiquetaTesteira(etq, etqInterna));
     LabelJob job(thread->state_);
+    LabelJob::track(thread->state_);
     // The thread owns the object from here and releases it when the run ends.
     std::thread([self = std::move(thread)] { self->Execute(); }).detach();
     return job;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <stop_token>
+#include <vector>
 
 namespace korva::labels {
 
@@ -43,6 +44,12 @@ public:
     int etiquetasImpressas() const;
     /// The failure that ended the run before its last label, empty when none did.
     QString falha() const;
+
+    /// Adds a starting run to the runs of the process.
+    static void track(const std::shared_ptr<State> &state);
+    /// Asks every run of the process to stop and waits until all have ended (the library's
+    /// exit, a test's end); false when `bound` passed first.
+    static bool stopAll(std::chrono::milliseconds bound);
 
 private:
     std::shared_ptr<State> state_;

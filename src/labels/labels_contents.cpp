@@ -2,13 +2,19 @@
 
 #include "host/U_Datamodule_Library.h"
 #include "host/U_MensagemPadrao.h"
+#include "labels/label_job.h"
 #include "labels/label_messages.h"
 
 namespace korva {
 
 void registerLabelsContents()
 {
-    addStartupObject([] { labels::setMessageWindow(MostraMensagemPadrao); }, [] { labels::setMessageWindow({}); });
+    // At exit, runs still printing are stopped before the objects they use go.
+    addStartupObject([] { labels::setMessageWindow(MostraMensagemPadrao); },
+                     [] {
+                         labels::LabelJob::stopAll(std::chrono::seconds(30));
+                         labels::setMessageWindow({});
+                     });
 }
 
 }  // namespace korva

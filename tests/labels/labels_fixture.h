@@ -82,6 +82,8 @@ protected:
     }
     void TearDown() override
     {
+        // A failed test may leave a run behind: it must not outlive the database.
+        EXPECT_TRUE(labels::LabelJob::stopAll(std::chrono::milliseconds(kBoundMs)));
         labels::setMessageWindow(previousWindow);
         labels::TGeraEtiquetaTesteira::setConfirmationTime(std::chrono::milliseconds(800));
         hostdb::HostSession::reset();
