@@ -355,56 +355,41 @@ void TGeraEtiquetaTesteira::MontarCampoLayout(db::Query &campo, db::Query &dados
     const QString N = campo.field(QStringLiteral("ORDEM_REGISTRO")).asString();
     const bool fixo = campo.field(QStringLiteral("FIXO")).asInteger() == 1;
     const bool elimina = campo.field(QStringLiteral("ELIMINA_ESPACO_VAZIO")).asInteger() == 1;
-    const QString S = tipo == QLatin1String("U") ? QStringLiteral("UNICODE") : QString();
-    if (tipo == QLatin1String("U"))
+    const bool unicode = tipo == QLatin1String("U");
+    if (unicode)
         Impressaodll = true;
 
-    // value: the column's text; fixo: padded to its width; elimina: trimmed instead.
-    const auto shaped = [&](const QString &value, const QString &padded, const QString &alias) {
-        if (fixo && !elimina)
-            return QStringLiteral(" RPAD(%1, %2) AS %3").arg(padded, W, alias);
-        if (elimina)
-            return QStringLiteral(" TRIM(%1) AS %2").arg(fixo ? value : u' ' + value, alias);
-        return QStringLiteral(" %1 AS %2").arg(value, alias);
-    };
-
-    QString expressao;
-    if (tipo != QLatin1String("V") && tipo != QLatin1String("U")) {
-        const QString alias = u'X' + N;
-        const QString text = literal(C);
-        if (fixo && !elimina)
-            expressao = shaped(text, text, alias);
-        else if (elimina)
-            expressao = QStringLiteral(" TRIM(%1) AS %2").arg(text, alias);
-        else
-            expressao = QStringLiteral("%1 AS %2").arg(text, alias);
+    // The field's text in SQL, and what is padded to its width in a fixed record.
+    QString text, padded;
+    QString alias = u'X' + N;
+    if (tipo != QLatin1String("V") && !unicode) {
+        text = padded = literal(C);
     } else {
-        const QString alias = u'X' + N + S;
+        alias += unicode ? QStringLiteral("UNICODE") : QString();
         const QString column = identifier(C);
         switch (dados.field(C).dataType()) {
         case db::FieldType::Integer:
-        case db::FieldType::Float: {
-            const QString number = QStringLiteral("TO_CHAR(%1, %2, 'NLS_NUMERIC_CHARACTERS='',.''')").arg(column, F);
-            expressao = shaped(number, QStringLiteral("TRIM(%1)").arg(number), alias);
+        case db::FieldType::Float:
+            text = QStringLiteral("TO_CHAR(%1, %2, 'NLS_NUMERIC_CHARACTERS='',.''')").arg(column, F);
+            padded = QStringLiteral("TRIM(%1)").arg(text);
             break;
-        }
-        case db::FieldType::DateTime: {
-            const QString date = QStringLiteral("TO_CHAR(%1 , %2)").arg(column, F);
-            expressao = shaped(date, date, alias);
+        case db::FieldType::DateTime:
+            text = padded = QStringLiteral("TO_CHAR(%1 , %2)").arg(column, F);
             break;
-        }
         case db::FieldType::String:
         case db::FieldType::Memo:
-            expressao = fixo && !elimina ? shaped(column, column, alias)
-                : elimina                ? QStringLiteral(" TRIM(%1) AS %2").arg(column, alias)
-                                         : QStringLiteral(" %1 AS %2").arg(column, alias);
+            text = padded = column;
             break;
         default:
-            break;  // a column of another type prints nothing
+            return;  // a column of another type prints nothing
         }
     }
-    if (!expressao.trimmed().isEmpty())
-        expressoes << expressao;
+    if (fixo && !elimina)
+        expressoes << QStringLiteral(" RPAD(%1, %2) AS %3").arg(padded, W, alias);
+    else if (elimina)
+        expressoes << QStringLiteral(" TRIM(%1) AS %2").arg(text, alias);
+    else
+        expressoes << QStringLiteral(" %1 AS %2").arg(text, alias);
 }
 
 // ---------------------------------------------------------------------------------------
