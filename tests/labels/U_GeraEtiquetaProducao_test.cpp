@@ -206,6 +206,18 @@ TEST_F(LabelThreadTest, AMissingLayoutEndsTheRun)
     EXPECT_FALSE(handle.falha().isEmpty());
 }
 
+TEST_F(LabelThreadTest, AnUnexpectedFailureEndsTheRunAndTheOperatorHearsOfIt)
+{
+    labels::TEtiqueta e = numbered(2, QStringLiteral("000555"));
+    e.dataBaseName = QStringLiteral(" outra_base ");
+    const labels::LabelJob handle = run(e);
+    EXPECT_EQ(handle.etiquetasImpressas(), 0);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_TRUE(shown()[0].text.contains(QStringLiteral("outra_base"))) << shown()[0].text.toStdString();
+    EXPECT_EQ(shown()[0].size, 20);
+    EXPECT_EQ(handle.falha(), shown()[0].text);
+}
+
 TEST_F(LabelThreadTest, TheSecondLayoutPrintsAfterTheFirstWhenThereIsOne)
 {
     addTemplateLayout(201, QStringLiteral("select :NUMERO_CAIXA numero from dual"), QStringLiteral("2a <<NUMERO>>"));
