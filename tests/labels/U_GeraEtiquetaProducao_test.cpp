@@ -359,6 +359,13 @@ TEST_F(LineLayoutTest, RecordsAreLinesThatAPortReceivesAsOne)
     EXPECT_TRUE(QDir(labels::PrintFile::folder()).entryList({QStringLiteral("etiqueta_000123*")}, QDir::Files).isEmpty());
 }
 
+TEST_F(LineLayoutTest, PrintFilesAreWindows1252)
+{
+    addLineLayout(335, QStringLiteral("select 'Peça' produto from dual"),
+                  {{0, {constant(QStringLiteral("Produção: ")), {QStringLiteral("V"), QStringLiteral("PRODUTO")}}}});
+    EXPECT_EQ(printedOnPort(335), QByteArray("Produ\xe7\xe3o: Pe\xe7" "a\r\n"));
+}
+
 TEST_F(LineLayoutTest, AUnicodeFieldSendsTheWholeLabelStraightToThePrinter)
 {
     sim::PrinterSink sink;
