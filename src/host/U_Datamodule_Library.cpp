@@ -3,7 +3,6 @@
 #include "host/U_Erro.h"
 #include "host/database_helpers.h"
 #include "host/installation_settings.h"
-#include "host/modal_window.h"
 #include "host/session_binding.h"
 #include "host/window_registry.h"
 #include "platform/core/failure_handler.h"
@@ -11,11 +10,12 @@
 #include "platform/core/user_notice.h"
 #include "platform/db/query.h"
 #include "platform/ui/message_box_notices.h"
+#include "platform/ui/message_dialog.h"
+#include "platform/ui/modal_window.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QPointer>
 #include <QThread>
 #include <utility>
@@ -284,12 +284,11 @@ void MostraJanela(QWidget *form, bool modal)
         return;
     }
     if (server - kClockTolerance > local || server + kClockTolerance < local) {
-        QMessageBox::warning(nullptr, QStringLiteral("Aviso"),
-                             QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
-                             QMessageBox::Ok);
+        ui::MessageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+                       ui::MessageType::Warning, ui::mbOK);
         return;
     }
-    showModal(window.get());
+    ui::execModal(*window);
 }
 
 void Ex_F_LinhaProducao(bool modal)

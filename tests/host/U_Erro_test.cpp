@@ -31,19 +31,18 @@ protected:
         bind();
     }
 
-    /// Answers the next showing of the error dialog: notes what it shows, then closes it
-    /// with `close` (the OK button by default).
+    /// The next modal is the error dialog: notes what it shows, then closes it with `close`
+    /// (the OK button by default).
     void answerDialog(std::vector<Shown> &seen, std::function<void(TF_Erro *)> close = {})
     {
-        onNextModal([&seen, close](QWidget *w) {
-            auto *dialog = qobject_cast<TF_Erro *>(w);
-            ASSERT_EQ(dialog, F_Erro);
-            seen.push_back({dialog->Memo1->toPlainText(), dialog->sMensagemTecnica,
+        modals.inWindow<TF_Erro>([&seen, close](TF_Erro &dialog) {
+            ASSERT_EQ(&dialog, F_Erro);
+            seen.push_back({dialog.Memo1->toPlainText(), dialog.sMensagemTecnica,
                             QThread::currentThread() == qApp->thread()});
             if (close)
-                close(dialog);
+                close(&dialog);
             else
-                dialog->SpeedButton1->click();
+                dialog.SpeedButton1->click();
         });
     }
 
@@ -142,6 +141,7 @@ TEST_F(ErrorDialogTest, AccountingFailuresShowTheirInconsistenciesOnceInsteadOfT
     InconsistenciesWindow::rowsShown = -1;
     pendingInconsistency(QStringLiteral("123"));
     pendingInconsistency(QStringLiteral("124"));
+    modals.inWindow<TestWindow>({}, ModalScript::Then::Accept);
     fail(QStringLiteral("ORA-20999: CTB_ONLINE: lançamento sem conta"));
     EXPECT_EQ(InconsistenciesWindow::rowsShown, 2);
     EXPECT_EQ(TestWindow::destroyed, TestWindow::created);
@@ -153,6 +153,7 @@ TEST_F(ErrorDialogTest, AccountingFailuresShowTheirInconsistenciesOnceInsteadOfT
     InconsistenciesWindow::rowsShown = -1;
     fail(QStringLiteral("CTB_ONLINE"));
     EXPECT_EQ(InconsistenciesWindow::rowsShown, -1);
+    EXPECT_EQ(modals.asked().size(), 1u);
     EXPECT_EQ(TestWindow::destroyed, TestWindow::created);
     WindowRegistry::remove(kInconsistencies);
 }
@@ -161,7 +162,7 @@ TEST_F(ErrorDialogTest, AccountingPathWithoutItsWindowRecordsAndClears)
 {
     pendingInconsistency(QStringLiteral("200"));
     fail(QStringLiteral("Falha CTB_ONLINE"));
-    EXPECT_FALSE(F_Erro->isVisible());
+    EXPECT_TRUE(modals.asked().empty());
     EXPECT_EQ(hostCount(QStringLiteral("select count(*) from korva_fis.inconsistencia_contabilizacao")), 0);
     EXPECT_EQ(hostCount(QStringLiteral("select count(*) from korva_fis.inconsistencia_pendente")), 0);
 }
@@ -219,10 +220,10 @@ TEST_F(ErrorDialogTest, FailuresWhileTheDialogIsOpenFollowOneAfterAnother)
 TEST_F(ErrorDialogTest, WorkerThreadFailuresAreShownOnTheUserInterfaceThread)
 {
     std::vector<Shown> seen;
+    answerDialog(seen);
     std::thread worker([] { guarded([] { throw Failure(QStringLiteral("leitura da balança")); }); });
     worker.join();
-    answerDialog(seen);
-    EXPECT_TRUE(processUntil([&] { return !seen.empty(); }));
+    EXPECT_TRUE(waitUntil([&] { return !seen.empty(); }));
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].technical, QStringLiteral("leitura da balança"));
     EXPECT_TRUE(seen[0].onUserInterfaceThread);
@@ -230,22 +231,15 @@ TEST_F(ErrorDialogTest, WorkerThreadFailuresAreShownOnTheUserInterfaceThread)
 
 TEST_F(ErrorDialogTest, AbortsAndFailuresAfterLibExitNeverReachTheDialog)
 {
-    bool dialogShown = false;
-    onNextModal(
-        [&](QWidget *w) {
-            dialogShown = true;
-            w->close();
-        },
-        500);
     handleFailure(std::make_exception_ptr(Abort()));
 
-    // Queued from a worker just before LibExit, handled after it.
+    // Queued from a worker just before LibExit, handled after it: everything posted before
+    // the events are processed is processed by that one call.
     std::thread worker([] { guarded([] { throw Failure(QStringLiteral("tarde demais")); }); });
     worker.join();
     LibExit();
     QApplication::processEvents();
     fail(QStringLiteral("depois do fim"));
-    processUntil([&] { return dialogShown; }, 600);
-    EXPECT_FALSE(dialogShown);
+    EXPECT_TRUE(modals.asked().empty());
     libraryStartup();  // for the fixture's own LibExit
 }

@@ -2,6 +2,7 @@
 // separators, and the range check on leaving.
 #include "framework/NumEdit.h"
 #include "platform/ui/beep.h"
+#include "../support/ui_waits.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace korva;
+using namespace korva::test;
 
 namespace {
 
@@ -24,9 +26,7 @@ protected:
         other = new QLineEdit(&window);
         layout->addWidget(edit);
         layout->addWidget(other);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(showActive(window));
     }
     void TearDown() override { ui::setBeepHandler(previous); }
 
@@ -130,7 +130,7 @@ TEST_F(NumEditTest, OutOfRangeKeepsTheFocusAndCallsItsHandler)
     QTest::keyClicks(edit, QStringLiteral("11"));
     other->setFocus();
     EXPECT_EQ(outOfRange, 1);
-    QTRY_VERIFY(edit->hasFocus());
+    EXPECT_TRUE(waitUntil([&] { return edit->hasFocus(); }));
     EXPECT_EQ(edit->selectedText(), edit->text());
 
     edit->OnOutOfRange = nullptr;
@@ -138,11 +138,11 @@ TEST_F(NumEditTest, OutOfRangeKeepsTheFocusAndCallsItsHandler)
     QTest::keyClicks(edit, QStringLiteral("0"));
     other->setFocus();
     EXPECT_EQ(beeps, 1);
-    QTRY_VERIFY(edit->hasFocus());
+    EXPECT_TRUE(waitUntil([&] { return edit->hasFocus(); }));
 
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("5"));
     other->setFocus();
-    QTest::qWait(20);
+    QCoreApplication::processEvents();  // a refocus would have been queued by now
     EXPECT_TRUE(other->hasFocus());
 }

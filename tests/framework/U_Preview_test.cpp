@@ -33,9 +33,8 @@ protected:
     /// Shows the report and runs `step` in the preview once its pages are there.
     void inPreview(const std::function<void(TF_Preview &)> &step)
     {
-        whenModal([step](QWidget *w) {
-            auto &p = *qobject_cast<TF_Preview *>(w);
-            QTRY_VERIFY(p.pageCount() > 0);
+        modals.inWindow<TF_Preview>([step](TF_Preview &p) {
+            ASSERT_TRUE(waitUntil([&] { return p.pageCount() > 0; }));
             step(p);
             p.close();
         });
@@ -103,8 +102,7 @@ TEST_F(PreviewTest, ZoomEntriesAndShortcuts)
     std::vector<QPrintPreviewWidget::ZoomMode> modes;
     double hundred = 0, fifty = 0;
     bool zoomFocused = false, closedByEscape = false;
-    whenModal([&](QWidget *w) {
-        auto &p = *qobject_cast<TF_Preview *>(w);
+    modals.inWindow<TF_Preview>([&](TF_Preview &p) {
         modes.push_back(p.ppViewer1->zoomMode());
         for (int entry : {1, 2, 5}) {
             p.AdrockComboBox1->setCurrentIndex(entry);

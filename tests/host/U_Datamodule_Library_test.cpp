@@ -163,18 +163,15 @@ TEST_F(DataModuleTest, ModalWindowIsShownOnlyWhenTheClocksAgree)
         setLocalClock([&] { return c.local; });
         TestWindow::shown = 0;
         const int destroyedBefore = TestWindow::destroyed;
-        QString warning;
-        if (!c.shown) {
-            onNextModal([&](QWidget *w) {
-                auto *box = qobject_cast<QMessageBox *>(w);
-                ASSERT_NE(box, nullptr);
-                warning = box->text();
-                box->button(QMessageBox::Ok)->click();
-            });
-        }
+        const QStringList warningsBefore = modals.messages();
+        if (c.shown)
+            modals.inWindow<TestWindow>({}, ModalScript::Then::Accept);
+        else
+            modals.answerMessage(QMessageBox::Ok);
         MostraJanela(WindowRegistry::create(QStringLiteral("TF_JanelaTeste")), true);
         EXPECT_EQ(TestWindow::shown, c.shown ? 1 : 0) << c.local;
-        EXPECT_EQ(warning, c.shown ? QString() : QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        EXPECT_EQ(modals.messages().mid(warningsBefore.size()),
+                  c.shown ? QStringList() : QStringList{QStringLiteral("Data/hora do servidor é muito diferente do computador local.")});
         EXPECT_EQ(TestWindow::destroyed, destroyedBefore + 1);
         EXPECT_EQ(WindowRegistry::current(QStringLiteral("TF_JanelaTeste")), nullptr);
     }

@@ -10,6 +10,7 @@
 #include "platform/ui/speed_button.h"
 
 #include <QAction>
+#include <gmock/gmock.h>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -38,18 +39,13 @@ protected:
         setFailureHandler(previousHandler);
         FrameworkTest::TearDown();
     }
-    static void show(TF_Corte &w)
-    {
-        w.show();
-        QApplication::setActiveWindow(&w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    }
-    /// Runs `step` in the edit window once it is up, then waits for it to close.
+    static void show(TF_Corte &w) { ASSERT_TRUE(showActive(w)); }
+    /// The next modal is the list's edit window: `step` runs in it and closes it.
     void inDetail(TF_Corte &w, const std::function<void(TF_CorteDetalhe &)> &step)
     {
-        whenModal([&w, step](QWidget *d) {
-            ASSERT_EQ(d, w.F_CorteDetalhe);
-            step(*w.F_CorteDetalhe);
+        modals.inWindow<TF_CorteDetalhe>([&w, step](TF_CorteDetalhe &d) {
+            ASSERT_EQ(&d, w.F_CorteDetalhe);
+            step(d);
         });
     }
     QString description(int id)
@@ -71,18 +67,9 @@ TEST_F(DetailGridTest, ClosingANewEmptyRecordAsksNothingAndCancelsIt)
     TF_CorteSemPadrao w;
     show(w);
     const int rows = w.MainTable->recordCount();
-    bool asked = false;
-    inDetail(w, [&](TF_CorteDetalhe &d) {
-        QTimer::singleShot(300, [&] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                asked = true;
-                box->button(QMessageBox::No)->click();
-            }
-        });
-        d.B_Sair->click();
-    });
+    inDetail(w, [&](TF_CorteDetalhe &d) { d.B_Sair->click(); });
     w.B_Novo->click();
-    EXPECT_FALSE(asked);
+    EXPECT_TRUE(modals.messages().isEmpty());
     EXPECT_EQ(w.MainTable->recordCount(), rows);
     EXPECT_EQ(w.MainTable->state(), db::DatasetState::Browse);
 }
@@ -92,13 +79,10 @@ TEST_F(DetailGridTest, DefaultsOfANewRecordMakeTheCloseAsk)
     TF_Corte w;
     show(w);
     const int rows = w.MainTable->recordCount();
-    QString question;
-    inDetail(w, [&](TF_CorteDetalhe &d) {
-        answerMessage(QMessageBox::No, &question);
-        d.B_Sair->click();
-    });
+    inDetail(w, [&](TF_CorteDetalhe &d) { d.B_Sair->click(); });
+    modals.answerMessage(QMessageBox::No);
     w.B_Novo->click();
-    EXPECT_EQ(question, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+    EXPECT_EQ(modals.messages(), QStringList{QStringLiteral("Dados alterados. Deseja gravar o registro?")});
     EXPECT_EQ(w.MainTable->recordCount(), rows);
     EXPECT_FALSE(w.MainTable->updatesPending());
 }
@@ -108,16 +92,14 @@ TEST_F(DetailGridTest, TypingWithoutLeavingTheFieldAsksAndYesSaves)
     TF_Corte w;
     show(w);
     const int id = w.MainTable->field(QStringLiteral("ID_CORTE")).asInteger();
-    QString question;
     inDetail(w, [&](TF_CorteDetalhe &d) {
         EXPECT_TRUE(d.DBEdit3->hasFocus());  // FirstTabField
         d.DBEdit3->end(false);
         QTest::keyClicks(d.DBEdit3, QStringLiteral(" Nobre"));
-        answerMessage(QMessageBox::Yes, &question);
         d.B_Sair->click();
     });
+    modals.answerMessage(QMessageBox::Yes, QStringLiteral("Deseja gravar o registro?"));
     w.B_Altera->click();
-    EXPECT_FALSE(question.isEmpty());
     EXPECT_EQ(description(id), QStringLiteral("Picanha Nobre"));
     EXPECT_EQ(w.MainTable->field(QStringLiteral("DESCRICAO")).asString(), QStringLiteral("Picanha Nobre"));
     EXPECT_FALSE(w.MainTable->updatesPending());
@@ -132,13 +114,13 @@ TEST_F(DetailGridTest, CancelKeepsTheWindowAndTheEdit)
     QString typed;
     inDetail(w, [&](TF_CorteDetalhe &d) {
         QTest::keyClicks(d.DBEdit3, QStringLiteral("X"));
-        answerMessage(QMessageBox::Cancel);
         d.B_Sair->click();
         stillOpen = d.isVisible();
         typed = d.DBEdit3->text();
-        answerMessage(QMessageBox::No);
         d.B_Sair->click();
     });
+    modals.answerMessage(QMessageBox::Cancel, QStringLiteral("Deseja gravar"));
+    modals.answerMessage(QMessageBox::No, QStringLiteral("Deseja gravar"));
     w.B_Altera->click();
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(typed.contains(u'X'));
@@ -196,19 +178,17 @@ TEST_F(DetailGridTest, NovoOnARecordThatFailsItsCheckStaysInEditMode)
     TF_Corte w;
     show(w);
     const int rows = w.MainTable->recordCount();
-    QString warning;
     db::DatasetState state = db::DatasetState::Inactive;
     int rowsDuring = 0;
     inDetail(w, [&](TF_CorteDetalhe &d) {
-        answerMessage(QMessageBox::Ok, &warning);
         d.B_Novo->click();  // no description: the check refuses the record
         state = w.MainTable->state();
         rowsDuring = w.MainTable->recordCount();
-        answerMessage(QMessageBox::No);
         d.B_Sair->click();
     });
+    modals.answerMessage(QMessageBox::Ok, QStringLiteral("É necessário informar a Descrição!"));
+    modals.answerMessage(QMessageBox::No, QStringLiteral("Deseja gravar"));
     w.B_Novo->click();
-    EXPECT_EQ(warning, QStringLiteral("É necessário informar a Descrição!"));
     EXPECT_EQ(state, db::DatasetState::Insert);
     EXPECT_EQ(rowsDuring, rows + 1);
     EXPECT_TRUE(failures.empty());  // the check ends quietly after its own message
@@ -224,9 +204,9 @@ TEST_F(DetailGridTest, NovoSavesAndStartsTheNextRecord)
         QTest::keyClicks(d.DBEdit3, QStringLiteral("Musculo"));
         d.B_Novo->click();
         focusedOnNext = d.DBEdit3->hasFocus() && d.DBEdit3->text().isEmpty();
-        answerMessage(QMessageBox::No);
         d.B_Sair->click();
     });
+    modals.answerMessage(QMessageBox::No, QStringLiteral("Deseja gravar"));
     w.B_Novo->click();
     EXPECT_EQ(count(QStringLiteral("select count(*) from korva_pcp.corte where descricao = 'Musculo'")), 1);
     EXPECT_TRUE(focusedOnNext);
@@ -244,7 +224,6 @@ TEST_F(DetailGridTest, ExitCheckRunsOnceOnSaveAndAFailingCheckStopsIt)
         d.DBEdit2->selectAll();
         QTest::keyClicks(d.DBEdit2, QStringLiteral("9"));
         checksBeforeSave = d.empresaChecks;
-        answerMessage(QMessageBox::Ok);
         d.B_Grava->click();  // company 9 does not exist
         openAfterRefusal = d.isVisible();
         focusBack = d.focusWidget() == d.DBEdit2;
@@ -254,6 +233,7 @@ TEST_F(DetailGridTest, ExitCheckRunsOnceOnSaveAndAFailingCheckStopsIt)
         d.B_Grava->click();
         EXPECT_EQ(d.empresaChecks, 1);
     });
+    modals.answerMessage(QMessageBox::Ok);
     w.B_Altera->click();
     EXPECT_EQ(checksBeforeSave, 0);
     EXPECT_TRUE(openAfterRefusal);
@@ -272,14 +252,28 @@ TEST_F(DetailGridTest, DeleteAsksOrUsesTheGivenAnswer)
     w.F_CorteDetalhe->ExcluiRegistro(*w.MainTable, false, ui::mrYes);
     EXPECT_EQ(count(QStringLiteral("select count(*) from korva_pcp.corte")), rows - 1);
 
-    QString question;
-    answerMessage(QMessageBox::No, &question);
+    modals.answerMessage(QMessageBox::No);
     w.B_Exclui->click();
-    EXPECT_EQ(question, QStringLiteral("Deseja excluir registro?"));
+    EXPECT_EQ(modals.messages(), QStringList{QStringLiteral("Deseja excluir registro?")});
     EXPECT_EQ(count(QStringLiteral("select count(*) from korva_pcp.corte")), rows - 1);
-    answerMessage(QMessageBox::Yes);
+    modals.answerMessage(QMessageBox::Yes, QStringLiteral("Deseja excluir registro?"));
     w.Exclui1->trigger();
     EXPECT_EQ(count(QStringLiteral("select count(*) from korva_pcp.corte")), rows - 2);
+}
+
+// The question's text, caption and buttons all speak the session's language.
+TEST_F(DetailGridTest, AnEnglishSessionIsAskedInEnglish)
+{
+    TF_Corte w;
+    show(w);
+    dispatcher.setActiveLanguage(3);
+    modals.answerMessage(QMessageBox::No);
+    w.B_Exclui->click();
+    ASSERT_EQ(modals.asked().size(), 1u);
+    const ui::ModalRecord &question = modals.asked()[0];
+    EXPECT_EQ(question.text, QStringLiteral("Do you delete record?"));
+    EXPECT_EQ(question.caption, QStringLiteral("Confirmation"));
+    EXPECT_THAT(question.buttons, ::testing::UnorderedElementsAre(QStringLiteral("&Yes"), QStringLiteral("&No")));
 }
 
 TEST_F(DetailGridTest, FailingDeleteBringsTheRecordBack)
@@ -316,17 +310,9 @@ TEST_F(DetailGridTest, ReadOnlyViewDisablesSavingAndANewRecordUndoesIt)
                     childGrid->readOnly()};
     };
     Seen inView{};
-    bool asked = false;
     auto readOnlyVisit = [&](TF_CorteDetalhe &detail) {
-        QTRY_VERIFY(!detail.B_Grava->isEnabled());
         inView = look();
         QTest::keyClicks(detail.DBEdit3, QStringLiteral(" alterada"));
-        QTimer::singleShot(300, [&] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                asked = true;
-                box->button(QMessageBox::No)->click();
-            }
-        });
         detail.B_Sair->click();
     };
     inDetail(w, readOnlyVisit);
@@ -340,7 +326,7 @@ TEST_F(DetailGridTest, ReadOnlyViewDisablesSavingAndANewRecordUndoesIt)
     EXPECT_TRUE(inView.sair1);
     EXPECT_FALSE(inView.adiciona1);
     EXPECT_TRUE(inView.gridReadOnly);
-    EXPECT_FALSE(asked);
+    EXPECT_TRUE(modals.messages().isEmpty());  // nothing typed reached the record
     EXPECT_EQ(w.MainTable->field(QStringLiteral("DESCRICAO")).asString(), QStringLiteral("Picanha"));
     EXPECT_EQ(w.MainTable->state(), db::DatasetState::Browse);
 
@@ -353,11 +339,10 @@ TEST_F(DetailGridTest, ReadOnlyViewDisablesSavingAndANewRecordUndoesIt)
     inDetail(w, [&](TF_CorteDetalhe &detail) {
         afterNew = look();
         firstFieldFocused = detail.DBEdit3->hasFocus();
-        detail.B_Sair->click();
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-            box->button(QMessageBox::No)->click();
+        detail.B_Sair->click();  // without update permission closing asks nothing
     });
     w.B_Novo->click();
+    EXPECT_TRUE(modals.messages().isEmpty());
     EXPECT_TRUE(afterNew.novo);
     EXPECT_TRUE(afterNew.grava);
     EXPECT_TRUE(afterNew.own);
@@ -406,9 +391,9 @@ TEST_F(DetailGridTest, EnterMovesBetweenFieldsButStartsALineInAMemo)
         QTest::keyClick(d.DBMemo1, Qt::Key_Return);
         QTest::keyClicks(d.DBMemo1, QStringLiteral("b"));
         memo = d.DBMemo1->toPlainText();
-        answerMessage(QMessageBox::No);
         d.B_Sair->click();
     });
+    modals.answerMessage(QMessageBox::No, QStringLiteral("Deseja gravar"));
     w.B_Altera->click();
     EXPECT_TRUE(movedOn);
     EXPECT_EQ(memo, QStringLiteral("a\nb"));

@@ -5,13 +5,13 @@
 #include "framework/sql_clauses.h"
 #include "framework_fixture.h"
 #include "platform/core/failure_handler.h"
+#include "platform/db/error.h"
 #include "platform/ui/dataset_grid.h"
 #include "platform/ui/speed_button.h"
 
 #include <QAction>
 #include <QHeaderView>
 #include <QLayout>
-#include "platform/db/error.h"
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -22,12 +22,7 @@ namespace {
 
 class EntryGridTest : public FrameworkTest {
 protected:
-    void showList(TF_Corte &w)
-    {
-        w.show();
-        QApplication::setActiveWindow(&w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    }
+    static void showList(TF_Corte &w) { ASSERT_TRUE(showActive(w)); }
     static int linesContaining(const db::Query &q, const QString &part)
     {
         return int(std::count_if(q.sql().lines().begin(), q.sql().lines().end(),
@@ -80,16 +75,8 @@ TEST_F(EntryGridTest, InsertShortcutDoesNothingWithoutInsertPermission)
     restrictUser(QStringLiteral("OPERADOR"), 1, 1, 1);
     TF_Corte w;
     showList(w);
-    bool opened = false;
-    QTimer::singleShot(300, [&] {
-        if (QApplication::activeModalWidget()) {
-            opened = true;
-            QApplication::activeModalWidget()->close();
-        }
-    });
     QTest::keyClick(w.DBGrid1, Qt::Key_Insert);
-    QTest::qWait(400);
-    EXPECT_FALSE(opened);
+    EXPECT_TRUE(modals.asked().empty());
     EXPECT_EQ(w.MainTable->state(), db::DatasetState::Browse);
 }
 
@@ -167,23 +154,20 @@ TEST_F(EntryGridTest, CriteriaAreKeptWhileOpenAndDroppedOnClose)
 {
     TF_Corte w;
     showList(w);
-    whenModal([](QWidget *d) {
-        auto *filter = qobject_cast<TF_FiltroGlobal2 *>(d);
-        ASSERT_NE(filter, nullptr);
-        filter->Q_Criterio->append();
-        filter->Q_Criterio->field(QStringLiteral("CAMPO")).setAsString(QStringLiteral("ESPECIE"));
-        filter->Q_Criterio->field(QStringLiteral("VALOR1")).setAsString(QStringLiteral("S"));
-        filter->B_OK->click();
+    modals.inWindow<TF_FiltroGlobal2>([](TF_FiltroGlobal2 &filter) {
+        filter.Q_Criterio->append();
+        filter.Q_Criterio->field(QStringLiteral("CAMPO")).setAsString(QStringLiteral("ESPECIE"));
+        filter.Q_Criterio->field(QStringLiteral("VALOR1")).setAsString(QStringLiteral("S"));
+        filter.B_OK->click();
     });
     QTest::keyClick(w.DBGrid1, Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(w.MainTable->recordCount(), 4);
     EXPECT_EQ(w.Q_Criterio_Filtro2->recordCount(), 1);
 
     int offered = -1;
-    whenModal([&](QWidget *d) {
-        auto *filter = qobject_cast<TF_FiltroGlobal2 *>(d);
-        offered = filter->Q_Criterio->recordCount();
-        filter->B_Cancela->click();
+    modals.inWindow<TF_FiltroGlobal2>([&](TF_FiltroGlobal2 &filter) {
+        offered = filter.Q_Criterio->recordCount();
+        filter.B_Cancela->click();
     });
     w.B_Filtro->click();
     EXPECT_EQ(offered, 1);

@@ -147,14 +147,12 @@ TEST_F(ListagemTest, PrintFromTheListShowsThePreviewWithTheTranslatedTitle)
     w.show();
     QString status, title;
     int pages = 0;
-    whenModal([&](QWidget *d) {
-        auto *preview = qobject_cast<TF_Preview *>(d);
-        ASSERT_NE(preview, nullptr);
-        QTRY_VERIFY(preview->pageCount() > 0);
-        pages = preview->pageCount();
-        status = preview->L_Status->text();
-        title = preview->windowTitle();
-        preview->B_Sair->click();
+    modals.inWindow<TF_Preview>([&](TF_Preview &preview) {
+        ASSERT_TRUE(waitUntil([&] { return preview.pageCount() > 0; }));
+        pages = preview.pageCount();
+        status = preview.L_Status->text();
+        title = preview.windowTitle();
+        preview.B_Sair->click();
     });
     w.B_Print->click();
     EXPECT_EQ(pages, 1);

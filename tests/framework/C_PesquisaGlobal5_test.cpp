@@ -52,7 +52,7 @@ protected:
 
 TEST_F(PesquisaTest, ASearchFindingOneRowClosesTheDialogWithIt)
 {
-    whenModal([](QWidget *) { search(dialog(), QStringLiteral("oeste")); });
+    modals.inWindow<TF_PesquisaGlobal5>([](TF_PesquisaGlobal5 &) { search(dialog(), QStringLiteral("oeste")); });
     const db::Value chosen = dialog().Open(kEmpresas, 1, 2, 3, pgWordSearch, {});
     EXPECT_EQ(chosen.toInt64(), 2);
     EXPECT_FALSE(dialog().Query->isActive());
@@ -62,7 +62,7 @@ TEST_F(PesquisaTest, SeveralRowsKeepTheDialogOnTheFirstAndASecondSearchReplacesT
 {
     int rows = 0, firstRow = -1, wheres = 0;
     bool focusInSearch = false;
-    whenModal([&](QWidget *) {
+    modals.inWindow<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5 &) {
         TF_PesquisaGlobal5 &d = dialog();
         search(d, QStringLiteral("a"));
         search(d, QStringLiteral("frigo"));
@@ -82,7 +82,7 @@ TEST_F(PesquisaTest, SeveralRowsKeepTheDialogOnTheFirstAndASecondSearchReplacesT
 
 TEST_F(PesquisaTest, ASingleQuoteInTheSearchFindsTheRowAndKeepsTheStatementWhole)
 {
-    whenModal([](QWidget *) {
+    modals.inWindow<TF_PesquisaGlobal5>([](TF_PesquisaGlobal5 &) {
         dialog().RadioIdentico->setChecked(true);
         search(dialog(), QStringLiteral("D'"));
     });
@@ -114,7 +114,7 @@ TEST_F(PesquisaTest, CaseOptionsDecideHowLettersCompare)
         SCOPED_TRACE(c.option);
         int rows = -1;
         QString where;
-        whenModal([&](QWidget *) {
+        modals.inWindow<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5 &) {
             TF_PesquisaGlobal5 &d = dialog();
             d.findChild<QRadioButton *>(QString::fromLatin1(c.option))->setChecked(true);
             d.Word_Search->setText(QString::fromUtf8(c.text));
@@ -137,7 +137,7 @@ TEST_F(PesquisaTest, RowIdIsNeitherShownNorSearchableButCanBeTheResult)
     QStringList offered;
     QString preselected, operatorShown;
     bool rowIdHidden = false;
-    whenModal([&](QWidget *) {
+    modals.inWindow<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5 &) {
         TF_PesquisaGlobal5 &d = dialog();
         for (int i = 0; i < d.ComboBox1->count(); ++i)
             offered << d.ComboBox1->itemText(i);
@@ -161,7 +161,7 @@ TEST_F(PesquisaTest, TitleClickSortsAndKeepsTheSearch)
 {
     QStringList sql;
     QString firstAfterSort;
-    whenModal([&](QWidget *) {
+    modals.inWindow<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5 &) {
         TF_PesquisaGlobal5 &d = dialog();
         search(d, QStringLiteral("costel"));
         auto *header = d.DBGrid1->horizontalHeader();
@@ -181,7 +181,7 @@ TEST_F(PesquisaTest, TitleClickSortsAndKeepsTheSearch)
 TEST_F(PesquisaTest, OrderColumnAtTheStartAndCancelByEscape)
 {
     QString first;
-    whenModal([&](QWidget *) {
+    modals.inWindow<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5 &) {
         first = dialog().Query->field(1).asString();
         QTest::keyClick(dialog().DBGrid1, Qt::Key_Escape);
     });
@@ -192,7 +192,7 @@ TEST_F(PesquisaTest, OrderColumnAtTheStartAndCancelByEscape)
 TEST_F(PesquisaTest, ListStyleHidesTheSearchAndEnterChooses)
 {
     bool panelShown = true, findShown = true, findItem = true, gridFocused = false;
-    whenModal([&](QWidget *) {
+    modals.inWindow<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5 &) {
         TF_PesquisaGlobal5 &d = dialog();
         panelShown = d.Panel1->isVisible();
         findShown = d.B_Localiza->isVisible();
@@ -212,7 +212,7 @@ TEST_F(PesquisaTest, ListStyleHidesTheSearchAndEnterChooses)
 TEST_F(PesquisaTest, SearchTextAndCaseOptionCarryOverButConditionsDoNot)
 {
     bool findEnabledEmpty = true, findEnabledTyped = false;
-    whenModal([&](QWidget *) {
+    modals.inWindow<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5 &) {
         TF_PesquisaGlobal5 &d = dialog();
         d.Word_Search->clear();
         findEnabledEmpty = d.B_Localiza->isEnabled();
@@ -229,7 +229,7 @@ TEST_F(PesquisaTest, SearchTextAndCaseOptionCarryOverButConditionsDoNot)
     QString kept;
     bool lowerKept = false, selected = false;
     int rows = 0;
-    whenModal([&](QWidget *) {
+    modals.inWindow<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5 &) {
         TF_PesquisaGlobal5 &d = dialog();
         kept = d.Word_Search->text();
         selected = d.Word_Search->selectedText() == kept;
@@ -252,7 +252,7 @@ TEST_F(PesquisaTest, ARefusedQueryIsNotShownAndARefusedSearchIsReported)
     std::vector<QString> failures;
     const auto previous = setFailureHandler([&](std::exception_ptr e) { failures.push_back(failureMessage(e)); });
     bool emptyGrid = false, cursorBack = false;
-    whenModal([&](QWidget *) {
+    modals.inWindow<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5 &) {
         TF_PesquisaGlobal5 &d = dialog();
         exec(QStringLiteral("drop table korva_pcp.corte"));
         search(d, QStringLiteral("x"));

@@ -30,9 +30,7 @@ protected:
     {
         FrameworkTest::SetUp();
         list = std::make_unique<TF_Corte>();
-        list->show();
-        QApplication::setActiveWindow(list.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(list.get()));
+        ASSERT_TRUE(showActive(*list));
     }
     void TearDown() override
     {
@@ -41,13 +39,12 @@ protected:
     }
 
     /// Runs the filter with these criteria (replacing the ones offered); returns the text
-    /// of the message shown, if any.
-    QString filter(const std::vector<Criterion> &criteria)
+    /// of the message shown, if any (the message is answered with OK).
+    QString filter(const std::vector<Criterion> &criteria, bool refused = false)
     {
-        QString message;
-        whenModal([&](QWidget *d) {
-            auto *dialog = qobject_cast<TF_FiltroGlobal2 *>(d);
-            db::Query &q = *dialog->Q_Criterio;
+        const size_t before = modals.asked().size();
+        modals.inWindow<TF_FiltroGlobal2>([&](TF_FiltroGlobal2 &dialog) {
+            db::Query &q = *dialog.Q_Criterio;
             while (!q.isEmpty())
                 q.remove();
             for (const Criterion &c : criteria) {
@@ -59,10 +56,15 @@ protected:
                 q.field(QStringLiteral("VALOR2")).setAsString(QString::fromUtf8(c.value2));
                 q.post();
             }
-            answerMessage(QMessageBox::Ok, &message, true);
-            dialog->B_OK->click();
+            dialog.B_OK->click();
         });
+        if (refused)
+            modals.answerMessage(QMessageBox::Ok);
         list->B_Filtro->click();
+        QString message;
+        for (size_t i = before; i < modals.asked().size(); ++i)
+            if (modals.asked()[i].kind == ui::ModalRecord::Kind::Message)
+                message = modals.asked()[i].text;
         return message;
     }
     QStringList whereLines() const
@@ -159,7 +161,7 @@ TEST_F(FiltroTest, InvalidCriteriaAreRefusedAndTheListStaysAsItWas)
     // The date message's two lines (a line feed and a carriage return between them) show as two lines.
     for (const auto &c : cases) {
         SCOPED_TRACE(c.criterion.value1);
-        EXPECT_EQ(filter({c.criterion}), QString::fromUtf8(c.message));
+        EXPECT_EQ(filter({c.criterion}, true), QString::fromUtf8(c.message));
         EXPECT_EQ(list->MainTable->sql().lines(), before);
         EXPECT_EQ(list->MainTable->recordCount(), 4);
         ASSERT_EQ(list->Q_Criterio_Filtro2->recordCount(), 1);  // the accepted criteria are kept
@@ -170,7 +172,7 @@ TEST_F(FiltroTest, InvalidCriteriaAreRefusedAndTheListStaysAsItWas)
 TEST_F(FiltroTest, AStatementTheDatabaseRefusesLeavesTheListsRows)
 {
     exec(QStringLiteral("drop table korva_pcp.corte"));
-    EXPECT_EQ(filter({{"E", "ESPECIE", "IGUAL", "S"}}), QStringLiteral("Erro no Critério de Seleção!"));
+    EXPECT_EQ(filter({{"E", "ESPECIE", "IGUAL", "S"}}, true), QStringLiteral("Erro no Critério de Seleção!"));
     EXPECT_EQ(list->MainTable->recordCount(), 11);
     EXPECT_TRUE(whereLines().isEmpty());
 }
@@ -193,31 +195,30 @@ TEST_F(FiltroTest, RowsAsTheUserEditsThem)
         bool value1ReadOnly, value2ReadOnly;
     };
     std::vector<Seen> seen;
-    whenModal([&](QWidget *d) {
-        auto *dialog = qobject_cast<TF_FiltroGlobal2 *>(d);
+    modals.inWindow<TF_FiltroGlobal2>([&](TF_FiltroGlobal2 &dialog) {
         auto look = [&] {
-            db::Query &q = *dialog->Q_Criterio;
+            db::Query &q = *dialog.Q_Criterio;
             seen.push_back({q.field(QStringLiteral("CONECTOR")).asString().trimmed(),
                             q.field(QStringLiteral("CAMPO")).asString().trimmed(),
-                            q.field(QStringLiteral("OPERADOR")).asString().trimmed(), dialog->DBEdit1->isReadOnly(),
-                            dialog->DBEdit2->isReadOnly()});
+                            q.field(QStringLiteral("OPERADOR")).asString().trimmed(), dialog.DBEdit1->isReadOnly(),
+                            dialog.DBEdit2->isReadOnly()});
         };
         auto chooseOperator = [&](const QString &op) {
-            dialog->DBComboBox2->setCurrentIndex(dialog->DBComboBox2->findText(op));
-            emit dialog->DBComboBox2->activated(dialog->DBComboBox2->currentIndex());
+            dialog.DBComboBox2->setCurrentIndex(dialog.DBComboBox2->findText(op));
+            emit dialog.DBComboBox2->activated(dialog.DBComboBox2->currentIndex());
         };
-        dialog->nbInsert->click();
+        dialog.nbInsert->click();
         look();
         chooseOperator(QStringLiteral("ENTRE"));
         look();
         chooseOperator(QStringLiteral("NULO"));
         look();
         chooseOperator(QStringLiteral("IGUAL"));
-        dialog->DBComboBox1->setCurrentIndex(dialog->DBComboBox1->findText(QStringLiteral("ESPECIE")));
-        emit dialog->DBComboBox1->activated(dialog->DBComboBox1->currentIndex());
-        dialog->DBEdit1->setFocus();
-        QTest::keyClicks(dialog->DBEdit1, QStringLiteral("S"));
-        dialog->B_OK->click();  // the value still in the edit goes along
+        dialog.DBComboBox1->setCurrentIndex(dialog.DBComboBox1->findText(QStringLiteral("ESPECIE")));
+        emit dialog.DBComboBox1->activated(dialog.DBComboBox1->currentIndex());
+        dialog.DBEdit1->setFocus();
+        QTest::keyClicks(dialog.DBEdit1, QStringLiteral("S"));
+        dialog.B_OK->click();  // the value still in the edit goes along
     });
     list->B_Filtro->click();
     ASSERT_EQ(seen.size(), 3u);
@@ -236,10 +237,9 @@ TEST_F(FiltroTest, CancelLeavesListAndCriteriaAlone)
 {
     filter({{"E", "ESPECIE", "IGUAL", "S"}});
     const QStringList before = list->MainTable->sql().lines();
-    whenModal([](QWidget *d) {
-        auto *dialog = qobject_cast<TF_FiltroGlobal2 *>(d);
-        dialog->Q_Criterio->append();
-        dialog->B_Cancela->click();
+    modals.inWindow<TF_FiltroGlobal2>([](TF_FiltroGlobal2 &dialog) {
+        dialog.Q_Criterio->append();
+        dialog.B_Cancela->click();
     });
     list->B_Filtro->click();
     EXPECT_EQ(list->MainTable->sql().lines(), before);

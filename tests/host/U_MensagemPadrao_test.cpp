@@ -1,6 +1,7 @@
 #include "host/U_MensagemPadrao.h"
 #include "host/error_sound.h"
 #include "library_fixture.h"
+#include "../support/modal_script.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -49,12 +50,10 @@ protected:
     Seen show(const QString &text, int size, bool sound)
     {
         Seen seen;
-        onNextModal([&](QWidget *w) {
-            auto *d = qobject_cast<TF_MensagemPadrao *>(w);
-            ASSERT_NE(d, nullptr);
-            seen = {d->lblMsg->text(), d->lblMsg->font().pointSize(), d->btnOk->isVisible(), d->btnSim->isVisible(),
-                    d->btnNao->isVisible(), bool(d->windowFlags() & Qt::WindowStaysOnTopHint), d->windowTitle()};
-            d->btnOk->click();
+        modals.inWindow<TF_MensagemPadrao>([&](TF_MensagemPadrao &d) {
+            seen = {d.lblMsg->text(), d.lblMsg->font().pointSize(), d.btnOk->isVisible(), d.btnSim->isVisible(),
+                    d.btnNao->isVisible(), bool(d.windowFlags() & Qt::WindowStaysOnTopHint), d.windowTitle()};
+            d.btnOk->click();
         });
         MostraMensagemPadrao(text, size, sound);
         return seen;
@@ -67,6 +66,7 @@ protected:
 
     QTemporaryDir folder;
     RecordingOutput output;
+    ModalScript modals;
 };
 
 }  // namespace

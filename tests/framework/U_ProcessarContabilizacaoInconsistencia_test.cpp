@@ -50,16 +50,14 @@ TEST_F(InconsistenciaTest, AnAccountingFailureShowsTheRecordedInconsistenciesOnc
     int rows = 0;
     QString total, company, period;
     QStringList titles;
-    whenModal([&](QWidget *w) {
-        auto *window = qobject_cast<TF_ProcessarContabilizacaoInconsistencia *>(w);
-        ASSERT_NE(window, nullptr);
-        rows = window->Q_Inconsistencia->recordCount();
-        total = window->L_Total->text();
-        company = window->sEmpresaContabil;
-        period = window->sPeriodoContabil;
-        for (const auto &c : window->cxGrid1->columns())
+    modals.inWindow<TF_ProcessarContabilizacaoInconsistencia>([&](TF_ProcessarContabilizacaoInconsistencia &window) {
+        rows = window.Q_Inconsistencia->recordCount();
+        total = window.L_Total->text();
+        company = window.sEmpresaContabil;
+        period = window.sPeriodoContabil;
+        for (const auto &c : window.cxGrid1->columns())
             titles << c.title;
-        window->Sair1->trigger();
+        window.Sair1->trigger();
     });
     TF_Erro dialog;
     dialog.Translate(std::make_exception_ptr(Failure(QStringLiteral("ORA-20000: CTB_ONLINE - lançamento recusado"))));

@@ -1,0 +1,16 @@
+#pragma once
+// The one way the system shows a window modally: message boxes, the form base's
+// ShowModal, the error and standard message dialogs, the print dialogs and the windows the
+// host opens modally all come through here, so that a ModalResponder (modal_responder.h)
+// can answer every one of them.
+
+class QWidget;
+
+namespace korva::ui {
+
+/// Shows `window` modally and returns when it has closed: a dialog through its own modal
+/// loop (returning its result), any other window in a loop that ends when the window hides
+/// or is destroyed (returning 0). While a ModalResponder is installed it answers instead.
+int execModal(QWidget &window);
+
+}  // namespace korva::ui
