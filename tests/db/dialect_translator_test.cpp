@@ -417,6 +417,8 @@ TEST(DialectTranslator, TextComparedWithADateColumnIsADate)
               "LIKE '%03/2023%'"}},
             {"update korva_fis.inconsistencia_contabilizacao set especie = 'x' where data < '01/03/2023'",
              {"UPDATE KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO SET ESPECIE = 'x' WHERE DATA < TO_DATE('01/03/2023')"}},
+            {"update korva_fis.inconsistencia_contabilizacao i set i.especie = 'x', i.data = '01/03/2023 10:00'",
+             {"UPDATE KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO AS I SET ESPECIE = 'x', DATA = TO_DATE('01/03/2023 10:00')"}},
             {"delete korva_fis.inconsistencia_contabilizacao i where i.data = '01/03/2023'",
              {"DELETE FROM KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO AS I WHERE I.DATA = TO_DATE('01/03/2023')"}},
             // The name is found in its own query level, through the qualifier that names it.

@@ -624,8 +624,8 @@ QStringList Translator::numberTriggers(int name, int e, bool temporary) const
             }
             if (ok && isOp(k, end, QLatin1String(")"))) {
                 const QString name = kind(item) == Kind::Quoted ? text(item).toString() : upper(text(item));
-                QString oracleColumn = oracleTable + u'.' + partName(item);
-                oracleColumn.replace(u'\'', QLatin1String("''"));
+                QString oracleColumn = partName(item);
+                oracleColumn = oracleTable + u'.' + oracleColumn.replace(u'\'', QLatin1String("''"));
                 const QString stored = QStringLiteral("STORE_NUMBER(NEW.%1, %2, %3, '%4')")
                                            .arg(name)
                                            .arg(precision)
@@ -1028,7 +1028,7 @@ QString Translator::rewrite(int b, int e, Shape shape) const
                     || (scope && scope->state == FromState::Alias && !isWord(i, e, QLatin1String("AS"))
                         && (kind(i) == Kind::Quoted || !isKeyword(text(i))));
                 ColumnUse use;
-                if (readsDates && !fromItem && !fromAlias && !atSetTarget && isColumnReference(i, e)) {
+                if (readsDates && !fromItem && !fromAlias && isColumnReference(i, e)) {
                     use = columnUse(chain, prevSig, e);
                     if ((!use.literals.isEmpty() || use.text != TextUse::None) && isDateColumn(chain, scopes)) {
                         for (const int literal : use.literals)
@@ -1307,7 +1307,7 @@ QString Translator::concatenation(const Extent &x) const
         else
             result += u' ' + pending.toString() + u' ' + t;
     };
-    for (int i = operandEnd(x.start, x.end);;) {
+    for (int i = operandEnd(x.start, x.end); i >= 0;) {
         const int op = firstSig(i, x.end);
         if (op >= x.end)
             break;
