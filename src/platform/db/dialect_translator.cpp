@@ -233,6 +233,62 @@ bool isDateType(const QString &declared)
     return t.startsWith(QLatin1String("DATE"), Qt::CaseInsensitive) || t.startsWith(QLatin1String("TIMESTAMP"), Qt::CaseInsensitive);
 }
 
+// The ORDER BY clauses being written, innermost last: each item gets Oracle's place for
+// NULLs (last ascending, first descending) unless it names one, appended where the item's
+// text ends.
+class NullsOrder {
+public:
+    explicit NullsOrder(QString &out) : out_(out) {}
+
+    void open(int depth) { clauses_.push_back(Clause{depth}); }
+    /// The innermost clause at that depth, if any.
+    bool openAt(int depth) const { return !clauses_.empty() && clauses_.back().depth == depth; }
+    /// A "," at the clause's depth: the item ends, another follows.
+    void nextItem() { finishItem(clauses_.back()); }
+    /// A word or ";" that ends the innermost clause.
+    void close()
+    {
+        finishItem(clauses_.back());
+        clauses_.pop_back();
+    }
+    /// A ")" that brought the depth down: the clauses opened deeper end.
+    void closeDeeperThan(int depth)
+    {
+        while (!clauses_.empty() && clauses_.back().depth > depth)
+            close();
+    }
+    void closeAll() { closeDeeperThan(-1); }
+    /// A token of the innermost clause's current item has been written.
+    void written(QStringView word)
+    {
+        Clause &c = clauses_.back();
+        c.itemEnd = out_.size();
+        if (word.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0)
+            c.descending = true;
+        else if (word.compare(QLatin1String("ASC"), Qt::CaseInsensitive) == 0)
+            c.descending = false;
+        else if (word.compare(QLatin1String("NULLS"), Qt::CaseInsensitive) == 0)
+            c.nullsWritten = true;
+    }
+
+private:
+    struct Clause {
+        int depth;
+        qsizetype itemEnd = -1;
+        bool descending = false;
+        bool nullsWritten = false;
+    };
+    void finishItem(Clause &c)
+    {
+        if (c.itemEnd >= 0 && !c.nullsWritten)
+            out_.insert(c.itemEnd, c.descending ? QLatin1String(" NULLS FIRST") : QLatin1String(" NULLS LAST"));
+        c = Clause{c.depth};
+    }
+
+    QString &out_;
+    std::vector<Clause> clauses_;
+};
+
 class Translator {
 public:
     Translator(QStringView sql, const ColumnTypeLookup &columnTypes)
@@ -874,19 +930,7 @@ QString Translator::rewrite(int b, int e, Shape shape) const
     const std::vector<Extent> concatenated = concatenations(b, e);
     size_t nextConcatenation = 0;
 
-    // ORDER BY items, each given Oracle's place for NULLs unless it names one.
-    struct OrderBy {
-        int depth;
-        qsizetype itemEnd = -1;  // where the item's text ends in out
-        bool descending = false;
-        bool nullsWritten = false;
-    };
-    std::vector<OrderBy> orders;
-    auto finishItem = [&out](OrderBy &o) {
-        if (o.itemEnd >= 0 && !o.nullsWritten)
-            out.insert(o.itemEnd, o.descending ? QLatin1String(" NULLS FIRST") : QLatin1String(" NULLS LAST"));
-        o = OrderBy{o.depth};
-    };
+    NullsOrder orders(out);
 
     // The FROM items of each query level, innermost last, and the date literals found.
     std::vector<Scope> scopes;
@@ -907,14 +951,13 @@ QString Translator::rewrite(int b, int e, Shape shape) const
         setTarget = false;
         bool orderByItem = true;  // the token is part of an ORDER BY item at its depth
 
-        if (!orders.empty() && orders.back().depth == depth) {
+        if (orders.openAt(depth)) {
             if (isOp(i, e, QLatin1String(","))) {
-                finishItem(orders.back());
+                orders.nextItem();
                 orderByItem = false;
             } else if (isOp(i, e, QLatin1String(";"))
                        || isAnyWord(i, e, {"LIMIT", "OFFSET", "FETCH", "FOR", "UNION", "INTERSECT", "MINUS", "EXCEPT"})) {
-                finishItem(orders.back());
-                orders.pop_back();
+                orders.close();
                 orderByItem = false;
             }
         }
@@ -976,10 +1019,7 @@ QString Translator::rewrite(int b, int e, Shape shape) const
                     ++depth;
                 } else if (isOp(i, e, QLatin1String(")"))) {
                     --depth;
-                    while (!orders.empty() && orders.back().depth > depth) {
-                        finishItem(orders.back());
-                        orders.pop_back();
-                    }
+                    orders.closeDeeperThan(depth);
                     while (!scopes.empty() && scopes.back().depth > depth)
                         scopes.pop_back();
                     if (!scopes.empty() && scopes.back().depth == depth && scopes.back().state == FromState::Subquery) {
@@ -1006,7 +1046,7 @@ QString Translator::rewrite(int b, int e, Shape shape) const
                         out += text(k);
                     out += QLatin1String("BY");
                     next = by + 1;
-                    orders.push_back(OrderBy{depth});
+                    orders.open(depth);
                     orderByItem = false;
                     break;
                 }
@@ -1082,23 +1122,12 @@ QString Translator::rewrite(int b, int e, Shape shape) const
             }
             }
         }
-        if (orderByItem && !orders.empty() && orders.back().depth == depth) {
-            OrderBy &o = orders.back();
-            o.itemEnd = out.size();
-            if (isWord(i, e, QLatin1String("DESC")))
-                o.descending = true;
-            else if (isWord(i, e, QLatin1String("ASC")))
-                o.descending = false;
-            else if (isWord(i, e, QLatin1String("NULLS")))
-                o.nullsWritten = true;
-        }
+        if (orderByItem && orders.openAt(depth))
+            orders.written(kind(i) == Kind::Word ? text(i) : QStringView());
         prevSig = next - 1;
         i = next;
     }
-    while (!orders.empty()) {
-        finishItem(orders.back());
-        orders.pop_back();
-    }
+    orders.closeAll();
     return out;
 }
 
