@@ -347,8 +347,8 @@ TEST_F(ConnectionTest, NumberColumnsAreStoredAsOracleStoresThem)
     EXPECT_DOUBLE_EQ(weight(1), 12.515);
     conn->execute(QStringLiteral("update korva_pcp.caixa set peso = peso / 3 where id = 1"));
     EXPECT_DOUBLE_EQ(weight(1), 4.172);
-    conn->execute(QStringLiteral("insert into korva_pcp.caixa (id, peso) values (2.5, -0.0005)"));
-    EXPECT_DOUBLE_EQ(weight(3), -0.001);  // the key rounds too: NUMBER(10)
+    conn->execute(QStringLiteral("insert into korva_pcp.caixa (id, peso) values (3, -0.0005)"));
+    EXPECT_DOUBLE_EQ(weight(3), -0.001);
     try {
         conn->execute(QStringLiteral("insert into korva_pcp.caixa (id, peso) values (4, 1234567890)"));
         FAIL() << "stored";

@@ -319,6 +319,34 @@ TEST(DialectTranslator, BindNamesInOrderOfFirstAppearance)
     }
 }
 
+// A table with decimal NUMBER columns gets the triggers that store their values as Oracle
+// does (their effect is tested on a connection); whole-number columns get none.
+TEST(DialectTranslator, DecimalNumberColumnsGetTheirTriggers)
+{
+    HostSchema schema;
+    const struct {
+        const char *oracle;
+        int triggers;
+    } cases[] = {
+        {"create table korva_pcp.peca (id number(10) primary key, peso number(10,3), fator number(*,2), "
+         "centena number(5,-2), nome varchar2(10), constraint uk_peca unique (peso))", 2},
+        {"create global temporary table korva_pcp.tmp_peca (peso number(12,3)) on commit delete rows", 2},
+        {"create table korva_pcp.contador (id number(10), quantidade number(6,0), valor number, taxa float)", 0},
+        {"create table korva_pcp.copia as select * from korva_pcp.peca", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.oracle);
+        const QStringList statements = DialectTranslator::toSqlite(QString::fromUtf8(c.oracle));
+        ASSERT_EQ(statements.size(), 1 + c.triggers);
+        for (const QString &statement : statements)
+            schema.exec(statement.toUtf8().constData());
+        for (qsizetype k = 1; k < statements.size(); ++k) {
+            EXPECT_TRUE(statements[k].contains(QLatin1String("STORE_NUMBER(NEW.PESO, ")));
+            EXPECT_FALSE(statements[k].contains(QLatin1String("NEW.ID"))) << statements[k].toStdString();
+        }
+    }
+}
+
 TEST(DialectTranslator, TransactionControlInTheFormsItKnows)
 {
     expectTranslations({

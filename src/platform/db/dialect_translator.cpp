@@ -3,6 +3,8 @@
 #include <QSet>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -207,24 +209,24 @@ enum class Shape { Other, Select, Delete, Update };
 // Words that never stand for a value: an expression does not run across one.
 bool isKeyword(QStringView word)
 {
-    static const QSet<QString> keywords = {
-        QStringLiteral("ALL"),      QStringLiteral("AND"),       QStringLiteral("ANY"),       QStringLiteral("AS"),
-        QStringLiteral("ASC"),      QStringLiteral("BETWEEN"),   QStringLiteral("BY"),        QStringLiteral("CASE"),
-        QStringLiteral("COLLATE"),  QStringLiteral("CONNECT"),   QStringLiteral("CROSS"),     QStringLiteral("DEFAULT"),
-        QStringLiteral("DELETE"),   QStringLiteral("DESC"),      QStringLiteral("DISTINCT"),  QStringLiteral("ELSE"),
-        QStringLiteral("END"),      QStringLiteral("ESCAPE"),    QStringLiteral("EXCEPT"),    QStringLiteral("EXISTS"),
-        QStringLiteral("FETCH"),    QStringLiteral("FOR"),       QStringLiteral("FROM"),      QStringLiteral("FULL"),
-        QStringLiteral("GROUP"),    QStringLiteral("HAVING"),    QStringLiteral("IN"),        QStringLiteral("INNER"),
-        QStringLiteral("INSERT"),   QStringLiteral("INTERSECT"), QStringLiteral("INTO"),      QStringLiteral("IS"),
-        QStringLiteral("JOIN"),     QStringLiteral("LEFT"),      QStringLiteral("LIKE"),      QStringLiteral("LIMIT"),
-        QStringLiteral("MINUS"),    QStringLiteral("NATURAL"),   QStringLiteral("NOT"),       QStringLiteral("NULLS"),
-        QStringLiteral("OFFSET"),   QStringLiteral("ON"),        QStringLiteral("OR"),        QStringLiteral("ORDER"),
-        QStringLiteral("OUTER"),    QStringLiteral("PRIOR"),     QStringLiteral("RETURNING"), QStringLiteral("RIGHT"),
-        QStringLiteral("SELECT"),   QStringLiteral("SET"),       QStringLiteral("SOME"),      QStringLiteral("START"),
-        QStringLiteral("THEN"),     QStringLiteral("UNION"),     QStringLiteral("UPDATE"),    QStringLiteral("USING"),
-        QStringLiteral("VALUES"),   QStringLiteral("WHEN"),      QStringLiteral("WHERE"),     QStringLiteral("WITH"),
+    static constexpr std::string_view keywords[] = {  // sorted
+        "ALL",    "AND",     "ANY",       "AS",     "ASC",      "BETWEEN",   "BY",     "CASE",  "COLLATE", "CONNECT",
+        "CROSS",  "DEFAULT", "DELETE",    "DESC",   "DISTINCT", "ELSE",      "END",    "ESCAPE", "EXCEPT", "EXISTS",
+        "FETCH",  "FOR",     "FROM",      "FULL",   "GROUP",    "HAVING",    "IN",     "INNER", "INSERT",  "INTERSECT",
+        "INTO",   "IS",      "JOIN",      "LEFT",   "LIKE",     "LIMIT",     "MINUS",  "NATURAL", "NOT",   "NULLS",
+        "OFFSET", "ON",      "OR",        "ORDER",  "OUTER",    "PRIOR",     "RETURNING", "RIGHT", "SELECT", "SET",
+        "SOME",   "START",   "THEN",      "UNION",  "UPDATE",   "USING",     "VALUES", "WHEN",  "WHERE",   "WITH",
     };
-    return keywords.contains(upper(word));
+    char buffer[10];
+    if (word.size() > qsizetype(sizeof buffer))
+        return false;
+    for (qsizetype k = 0; k < word.size(); ++k) {
+        const char16_t c = word[k].unicode();
+        if (c >= 128)
+            return false;
+        buffer[k] = char(c >= u'a' && c <= u'z' ? c - 32 : c);
+    }
+    return std::binary_search(std::begin(keywords), std::end(keywords), std::string_view(buffer, size_t(word.size())));
 }
 
 bool isDateType(const QString &declared)
@@ -634,8 +636,9 @@ QStringList Translator::create(int b, int e, int first) const
 
 // Oracle stores a NUMBER(p,s) value rounded to s decimals and refuses one with more than
 // p - s digits before the point (ORA-01438). SQLite keeps what it is given, so a table with
-// such columns gets two triggers that store each value as Oracle would: after an insert,
-// and after an update of one of those columns. `name` is the table's name in CREATE TABLE.
+// such columns (s other than 0) gets two triggers that store each value as Oracle would:
+// after an insert, and after an update of one of those columns. `name` is the table's name
+// in CREATE TABLE.
 QStringList Translator::numberTriggers(int name, int e, bool temporary) const
 {
     if (name >= e || (kind(name) != Kind::Word && kind(name) != Kind::Quoted))
@@ -678,7 +681,10 @@ QStringList Translator::numberTriggers(int name, int e, bool temporary) const
                 scale = ok ? (negative ? -1 : 1) * text(k).toInt() : 0;
                 k = nextSig(k, end);
             }
-            if (ok && isOp(k, end, QLatin1String(")"))) {
+            // Whole-number columns (NUMBER(p), most of them keys and codes) are left out:
+            // the triggers cost every insert and update, and the values these columns get
+            // are whole numbers already.
+            if (ok && scale != 0 && isOp(k, end, QLatin1String(")"))) {
                 const QString name = kind(item) == Kind::Quoted ? text(item).toString() : upper(text(item));
                 QString oracleColumn = partName(item);
                 oracleColumn = oracleTable + u'.' + oracleColumn.replace(u'\'', QLatin1String("''"));
@@ -1068,9 +1074,10 @@ QString Translator::rewrite(int b, int e, Shape shape) const
                     || (scope && scope->state == FromState::Alias && !isWord(i, e, QLatin1String("AS"))
                         && (kind(i) == Kind::Quoted || !isKeyword(text(i))));
                 ColumnUse use;
-                if (readsDates && !fromItem && !fromAlias && isColumnReference(i, e)) {
+                if (readsDates && !fromItem && !fromAlias) {
                     use = columnUse(chain, prevSig, e);
-                    if ((!use.literals.isEmpty() || use.text != TextUse::None) && isDateColumn(chain, scopes)) {
+                    if ((!use.literals.isEmpty() || use.text != TextUse::None) && isColumnReference(i, e)
+                        && isDateColumn(chain, scopes)) {
                         for (const int literal : use.literals)
                             dateLiterals.insert(literal);
                     } else {

@@ -27,8 +27,9 @@
 //    DROP VIEW IF EXISTS + CREATE VIEW, DEFAULT SYSDATE -> DEFAULT (SYSDATE()),
 //    VARCHAR2(n CHAR) -> VARCHAR2(n), CREATE/DROP SEQUENCE -> SELECT CREATE_SEQUENCE('NAME',
 //    start, increment) / SELECT DROP_SEQUENCE('NAME');
-//  - a table's NUMBER(p,s) columns get two triggers that keep stored values as Oracle
-//    stores them: rounded to the scale, and ORA-01438 for a value beyond the precision.
+//  - a table's NUMBER(p,s) columns with decimals (s other than 0) get two triggers that
+//    keep stored values as Oracle stores them: rounded to the scale, and ORA-01438 for a
+//    value beyond the precision.
 // Where Oracle's answer differs from SQLite's, the statement is written so that it gets
 // Oracle's answer:
 //  - a || b -> CONCAT(a, b): NULL is empty text in a concatenation ('1' || NULL is '1'),
