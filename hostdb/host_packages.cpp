@@ -8,7 +8,6 @@
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <map>
 #include <sqlite3.h>
 
 namespace korva::hostdb {
@@ -17,20 +16,10 @@ namespace {
 
 using db::Value;
 
-// Binds by name for statements run inside a package function.
-db::BindLookup binds(std::map<QString, Value> values)
-{
-    auto held = std::make_shared<std::map<QString, Value>>(std::move(values));
-    return [held](const QString &name) -> const Value * {
-        auto it = held->find(name.toUpper());
-        return it == held->end() ? nullptr : &it->second;
-    };
-}
-
-Value firstValue(sqlite3 *db, const QString &sql, std::map<QString, Value> values = {})
+Value firstValue(sqlite3 *db, const QString &sql, const db::BindMap &values = {})
 {
     db::ResultSet result;
-    db::executeOnHandle(db, sql, binds(std::move(values)), &result);
+    db::executeOnHandle(db, sql, values, &result);
     if (result.rows.empty() || result.rows.front().empty())
         return {};
     return result.rows.front().front();
@@ -145,7 +134,7 @@ void setRole(sqlite3_context *ctx, sqlite3 *db, sqlite3_value **argv)
 
     db::ResultSet stored;
     db::executeOnHandle(db, QStringLiteral("select sal, senha_hash from korva.papel where papel = :papel"),
-                        binds({{QStringLiteral("PAPEL"), Value(role)}}), &stored);
+                        db::BindMap{{QStringLiteral("PAPEL"), Value(role)}}, &stored);
     if (stored.rows.empty())
         throw db::Error(QStringLiteral("ORA-01919: role '%1' does not exist").arg(role));
     const QString salt = stored.rows[0][0].toText();
@@ -201,7 +190,7 @@ void setarDataUtilizacao(sqlite3_context *ctx, sqlite3 *db, sqlite3_value **argv
 {
     db::executeOnHandle(db, QStringLiteral("update korva_ven.layout_exp set data_utilizacao = sysdate "
                                            "where id_layout_exp = :id"),
-                        binds({{QStringLiteral("ID"), Value(sqlite3_value_double(argv[0]))}}));
+                        db::BindMap{{QStringLiteral("ID"), Value(sqlite3_value_double(argv[0]))}});
     sqlite3_result_null(ctx);
 }
 
@@ -212,8 +201,8 @@ void setarPortaSerialBalanca(sqlite3_context *ctx, sqlite3 *db, sqlite3_value **
 {
     db::executeOnHandle(db, QStringLiteral("update korva_pcp.parametro_balanca_item set porta = :porta "
                                            "where id_parametro_balanca_item = :id"),
-                        binds({{QStringLiteral("ID"), Value(sqlite3_value_double(argv[0]))},
-                               {QStringLiteral("PORTA"), Value(textArg(argv[1]))}}));
+                        db::BindMap{{QStringLiteral("ID"), Value(sqlite3_value_double(argv[0]))},
+                                    {QStringLiteral("PORTA"), Value(textArg(argv[1]))}});
     sqlite3_result_null(ctx);
 }
 
@@ -273,9 +262,9 @@ void setRolePassword(db::Connection &connection, const QString &role, const QStr
     const QString salt = QString::number(QRandomGenerator::system()->generate64(), 16);
     const int changed = connection.execute(
         QStringLiteral("update korva.papel set sal = :sal, senha_hash = :hash where papel = :papel"),
-        binds({{QStringLiteral("SAL"), Value(salt)},
-               {QStringLiteral("HASH"), Value(passwordHash(salt, password))},
-               {QStringLiteral("PAPEL"), Value(role.toUpper())}}));
+        db::BindMap{{QStringLiteral("SAL"), Value(salt)},
+                    {QStringLiteral("HASH"), Value(passwordHash(salt, password))},
+                    {QStringLiteral("PAPEL"), Value(role.toUpper())}});
     if (changed == 0)
         throw db::Error(QStringLiteral("ORA-01919: role '%1' does not exist").arg(role.toUpper()));
 }

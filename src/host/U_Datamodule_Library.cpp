@@ -63,12 +63,6 @@ void keepUntilApplicationEnds(QWidget *window)
     windows.append(window);
 }
 
-db::BindLookup bindOne(const QString &name, db::Value value)
-{
-    auto held = std::make_shared<db::Value>(std::move(value));
-    return [name, held](const QString &wanted) -> const db::Value * { return wanted == name ? held.get() : nullptr; };
-}
-
 // What a new session of the library needs before its first statement: the application
 // role (when its password is known), the national-language settings and the company.
 // The password is bound, so it never appears in a statement's text or its errors.
@@ -76,13 +70,13 @@ void startSession(db::Connection &connection, const QString &rolePassword, doubl
 {
     if (!rolePassword.isEmpty()) {
         connection.execute(QStringLiteral("BEGIN DBMS_SESSION.SET_ROLE(:papel); END;"),
-                           bindOne(QStringLiteral("PAPEL"),
-                                   db::Value(kApplicationRole + QStringLiteral(" IDENTIFIED BY \"") + rolePassword
-                                             + QStringLiteral("\""))));
+                           db::BindMap{{QStringLiteral("PAPEL"),
+                                        db::Value(kApplicationRole + QStringLiteral(" IDENTIFIED BY \"") + rolePassword
+                                                  + QStringLiteral("\""))}});
     }
     connection.execute(QStringLiteral("BEGIN KORVA.SET_NLS_PARAMETERS; END;"));
     connection.execute(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;"),
-                       bindOne(QStringLiteral("EMPRESA"), db::Value::real(company)));
+                       db::BindMap{{QStringLiteral("EMPRESA"), db::Value::real(company)}});
 }
 
 void requireUserInterfaceThread()

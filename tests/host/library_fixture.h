@@ -77,13 +77,10 @@ protected:
     /// A row of the host's session table.
     void sessionRow(const QString &name, const QString &value, double order)
     {
-        auto held = std::make_shared<std::map<QString, db::Value>>(std::map<QString, db::Value>{
-            {QStringLiteral("N"), db::Value(name)}, {QStringLiteral("V"), db::Value(value)}, {QStringLiteral("O"), db::Value(order)}});
         host->execute(QStringLiteral("insert into korva.korva_session (name, c_value, n_value) values (:n, :v, :o)"),
-                      [held](const QString &k) -> const db::Value * {
-                          auto it = held->find(k);
-                          return it == held->end() ? nullptr : &it->second;
-                      });
+                      db::BindMap{{QStringLiteral("N"), db::Value(name)},
+                                  {QStringLiteral("V"), db::Value(value)},
+                                  {QStringLiteral("O"), db::Value(order)}});
     }
     qint64 hostCount(const QString &sql) { return host->select(sql).rows.at(0).at(0).toInt64(); }
     db::Database &database() { return DataModule_Library->Database1; }

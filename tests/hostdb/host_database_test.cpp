@@ -203,6 +203,35 @@ TEST_F(HostDatabaseTest, WorkerConnectionsShareTheSessionContext)
     EXPECT_EQ(q.field(0).asLargeInt(), sequence + 1);
 }
 
+// The demo's cut registry as its windows read it: the lookup's word search on the
+// registration date and on an accented name, and the average weight kept with the three
+// decimals of its NUMBER(10,3) column.
+TEST_F(HostDatabaseTest, CutRegistryIsReadAsOracleReadsIt)
+{
+    auto lookup = [&](const QString &criterion) {
+        q.close();
+        run({QStringLiteral("SELECT * FROM ("),
+             QStringLiteral("select c.id_corte, c.descricao, c.data_cadastro from korva_pcp.corte c where c.codigo_empresa = 1"),
+             QStringLiteral(")"), QStringLiteral("/* Clausula WHERE */"), QStringLiteral("WHERE ") + criterion,
+             QStringLiteral("/* Clausula ORDER BY */"), QStringLiteral("ORDER BY \"DESCRICAO\"")});
+        QStringList names;
+        for (q.first(); !q.eof(); q.next())
+            names << q.field(QStringLiteral("DESCRICAO")).asString();
+        return names;
+    };
+    EXPECT_EQ(lookup(QStringLiteral("\"DATA_CADASTRO\" = '01/03/2023' ")),
+              (QStringList{QStringLiteral("Alcatra"), QStringLiteral("Picanha")}));
+    EXPECT_EQ(lookup(QStringLiteral("Upper(\"DATA_CADASTRO\") LIKE '%/04/2023%' ")),
+              (QStringList{QStringLiteral("Costela Janela"), QStringLiteral("Cupim")}));
+    EXPECT_EQ(lookup(QStringLiteral("Upper(\"DESCRICAO\") LIKE '%FILÉ%' ")), QStringList{QStringLiteral("Contrafilé")});
+
+    exec({QStringLiteral("update korva_pcp.corte set peso_medio = 12.515122026 where id_corte = 1")});
+    q.close();
+    run({QStringLiteral("select peso_medio from korva_pcp.corte where id_corte = 1")});
+    EXPECT_DOUBLE_EQ(q.field(0).asFloat(), 12.515);
+    EXPECT_EQ(q.field(0).scale(), 3);
+}
+
 TEST(HostDatabaseCreate, RefusesAFileThatAlreadyHoldsADatabase)
 {
     TempDatabase file;

@@ -20,7 +20,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <cstdio>
-#include <map>
 #include <memory>
 
 using namespace korva;
@@ -55,25 +54,19 @@ void handOverParameters(db::Connection &connection, const hostdb::HostSession &s
     };
     int order = 0;
     for (const auto &[key, value] : rows) {
-        auto held = std::make_shared<std::map<QString, db::Value>>(std::map<QString, db::Value>{
-            {QStringLiteral("NAME"), db::Value(QStringLiteral("*BDE*") + key)},
-            {QStringLiteral("VALOR"), db::Value(value)},
-            {QStringLiteral("ORDEM"), db::Value(++order)}});
         connection.execute(QStringLiteral("insert into korva.korva_session (name, c_value, n_value) "
                                           "values (:name, :valor, :ordem)"),
-                           [held](const QString &name) -> const db::Value * {
-                               auto it = held->find(name);
-                               return it == held->end() ? nullptr : &it->second;
-                           });
+                           db::BindMap{{QStringLiteral("NAME"), db::Value(QStringLiteral("*BDE*") + key)},
+                                       {QStringLiteral("VALOR"), db::Value(value)},
+                                       {QStringLiteral("ORDEM"), db::Value(++order)}});
     }
 }
 
 bool userExists(db::Connection &connection, const QString &user)
 {
-    auto held = std::make_shared<db::Value>(user);
     const db::ResultSet r = connection.select(
         QStringLiteral("select count(*) from korva.usuario where usuario = :usuario and ativo = 1"),
-        [held](const QString &name) -> const db::Value * { return name == QLatin1String("USUARIO") ? held.get() : nullptr; });
+        db::BindMap{{QStringLiteral("USUARIO"), db::Value(user)}});
     return r.rows.at(0).at(0).toInt64() > 0;
 }
 
