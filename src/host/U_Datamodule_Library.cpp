@@ -69,6 +69,19 @@ db::BindLookup bindOne(const QString &name, db::Value value)
     return [name, held](const QString &wanted) -> const db::Value * { return wanted == name ? held.get() : nullptr; };
 }
 
+// "KORVA_USER IDENTIFIED BY "<password>"", as SET ROLE takes it. Oracle's quoted names
+// cannot hold a double quote, and there is no escape for one: such a password is refused
+// before it can change the command.
+QString roleCommand(const QString &rolePassword)
+{
+    if (rolePassword.contains(u'"')) {
+        throw Failure(QStringLiteral("A senha do papel %1 contém aspas duplas (\"), que o banco não aceita numa senha: "
+                                     "troque-a no banco e em SenhaPapel (%2).")
+                          .arg(kApplicationRole, InstallationSettings::filePath()));
+    }
+    return kApplicationRole + QStringLiteral(" IDENTIFIED BY \"") + rolePassword + u'"';
+}
+
 // What a new session of the library needs before its first statement: the application
 // role (when its password is known), the national-language settings and the company.
 // The password is bound, so it never appears in a statement's text or its errors.
@@ -76,9 +89,7 @@ void startSession(db::Connection &connection, const QString &rolePassword, doubl
 {
     if (!rolePassword.isEmpty()) {
         connection.execute(QStringLiteral("BEGIN DBMS_SESSION.SET_ROLE(:papel); END;"),
-                           bindOne(QStringLiteral("PAPEL"),
-                                   db::Value(kApplicationRole + QStringLiteral(" IDENTIFIED BY \"") + rolePassword
-                                             + QStringLiteral("\""))));
+                           bindOne(QStringLiteral("PAPEL"), db::Value(roleCommand(rolePassword))));
     }
     connection.execute(QStringLiteral("BEGIN KORVA.SET_NLS_PARAMETERS; END;"));
     connection.execute(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;"),

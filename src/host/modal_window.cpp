@@ -1,6 +1,5 @@
 #include "host/modal_window.h"
 
-#include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
@@ -29,10 +28,6 @@ private:
 
 void showModal(QWidget *window)
 {
-    if (auto *dialog = qobject_cast<QDialog *>(window)) {
-        dialog->exec();
-        return;
-    }
     QPointer<QWidget> alive(window);
     QEventLoop loop;
     HideWatcher watcher(loop);
