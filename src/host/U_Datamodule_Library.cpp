@@ -106,12 +106,6 @@ void requireUserInterfaceThread()
         throw Failure(QStringLiteral("A biblioteca só pode ser chamada pela thread da interface do usuário."));
 }
 
-void showRegisteredWindow(const QString &className, bool modal)
-{
-    libraryStartup();
-    MostraJanela(WindowRegistry::create(className), modal);
-}
-
 }  // namespace
 
 // --- TDataModule_Library ------------------------------------------------------------------
@@ -301,6 +295,12 @@ void MostraJanela(QWidget *form, bool modal)
         return;
     }
     showModal(window.get());
+}
+
+void showRegisteredWindow(const QString &className, bool modal)
+{
+    libraryStartup();
+    MostraJanela(WindowRegistry::create(className), modal);
 }
 
 void Ex_F_LinhaProducao(bool modal)
