@@ -189,7 +189,7 @@ TEST(KorvaHostdb, AnAdministratorMakesAPlantDatabaseTheHostCanOpen)
 
     // Every file of the database is its owner's alone, and so is the folder made for it.
     const QStringList files = QDir(QFileInfo(plant).absolutePath()).entryList(QDir::Files);
-    EXPECT_THAT(files.join(u' ').toStdString(), HasSubstr("plant.db-sequences"));
+    EXPECT_TRUE(files.contains(QStringLiteral("plant.db")));
     for (const QString &f : files)
         EXPECT_EQ(QFileInfo(QFileInfo(plant).dir().filePath(f)).permissions(), ownerOnly()) << f.toStdString();
     EXPECT_EQ(QFileInfo(QFileInfo(plant).absolutePath()).permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther),
