@@ -4,6 +4,7 @@
 #include "platform/db/error.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -28,6 +29,12 @@ bool exists(db::Connection &connection, const QString &sql, const QString &bind,
     return connection.select(sql, binds({{bind, value}})).rows.at(0).at(0).toInt64() > 0;
 }
 
+bool companyExists(db::Connection &connection, int code)
+{
+    return exists(connection, QStringLiteral("select count(*) from korva_fis.empresa where codigo_empresa = :codigo"),
+                  QStringLiteral("CODIGO"), db::Value::int32(code));
+}
+
 QString checkedName(const QString &name, const QString &what)
 {
     const QString trimmed = name.trimmed();
@@ -45,16 +52,14 @@ void addCompany(db::Connection &connection, int code, const QString &name)
     if (code < 1 || code > kLargestCompany)
         throw db::Error(QStringLiteral("O código da empresa deve ser um número de 1 a %1.").arg(kLargestCompany));
     const QString companyName = checkedName(name, QStringLiteral("A razão social"));
-    if (exists(connection, QStringLiteral("select count(*) from korva_fis.empresa where codigo_empresa = :codigo"),
-               QStringLiteral("CODIGO"), db::Value::int32(code))) {
+    if (companyExists(connection, code))
         throw db::Error(QStringLiteral("A empresa %1 já está cadastrada.").arg(code));
-    }
     connection.execute(QStringLiteral("insert into korva_fis.empresa (codigo_empresa, razao_social) values (:codigo, :razao)"),
                        binds({{QStringLiteral("CODIGO"), db::Value::int32(code)},
                               {QStringLiteral("RAZAO"), db::Value(companyName)}}));
 }
 
-void addUser(db::Connection &connection, const QString &user, const QString &fullName)
+void addUser(db::Connection &connection, const QString &user, const QString &fullName, const QList<int> &companies)
 {
     // A database user name: a letter, then letters, digits, _, $ or #; 30 at most.
     static const QRegularExpression userName(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]{0,29}$"));
@@ -69,8 +74,26 @@ void addUser(db::Connection &connection, const QString &user, const QString &ful
                QStringLiteral("USUARIO"), db::Value(key))) {
         throw db::Error(QStringLiteral("O usuário %1 já está cadastrado.").arg(key));
     }
+    QList<int> granted = companies;
+    std::sort(granted.begin(), granted.end());
+    granted.erase(std::unique(granted.begin(), granted.end()), granted.end());
+    for (int company : granted) {
+        if (!companyExists(connection, company))
+            throw db::Error(QStringLiteral("A empresa %1 não está cadastrada (cadastre-a com add-company).").arg(company));
+    }
+    db::Transaction tx(connection);
     connection.execute(QStringLiteral("insert into korva.usuario (usuario, nome, ativo) values (:usuario, :nome, 1)"),
                        binds({{QStringLiteral("USUARIO"), db::Value(key)}, {QStringLiteral("NOME"), db::Value(name)}}));
+    if (granted.isEmpty()) {
+        connection.execute(QStringLiteral("insert into korva.usuario_empresa (usuario, codigo_empresa) "
+                                          "select :usuario, codigo_empresa from korva_fis.empresa"),
+                           binds({{QStringLiteral("USUARIO"), db::Value(key)}}));
+    }
+    for (int company : granted) {
+        connection.execute(QStringLiteral("insert into korva.usuario_empresa (usuario, codigo_empresa) values (:usuario, :codigo)"),
+                           binds({{QStringLiteral("USUARIO"), db::Value(key)}, {QStringLiteral("CODIGO"), db::Value::int32(company)}}));
+    }
+    tx.commit();
 }
 
 }  // namespace korva::hostdb

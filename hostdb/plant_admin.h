@@ -2,6 +2,7 @@
 // What an administrator adds to a plant database made with `korva-hostdb create`, so that
 // the host can open sessions on it: companies and users.
 
+#include <QList>
 #include <QString>
 
 namespace korva::db {
@@ -15,9 +16,11 @@ namespace korva::hostdb {
 void addCompany(db::Connection &connection, int code, const QString &name);
 
 /// Adds an active user (KORVA.USUARIO, kept in upper case as the database keeps user
-/// names). No restriction is recorded for the user, so every program allows everything:
-/// restrictions are rows of KORVA.PERMISSAO_PROGRAMA. Throws db::Error, in Portuguese, for
-/// a name that is not a database user name, an empty full name, or a user already there.
-void addUser(db::Connection &connection, const QString &user, const QString &fullName);
+/// names) who may work for `companies` (KORVA.USUARIO_EMPRESA), or for every company of the
+/// database when the list is empty. No restriction is recorded, so every program allows
+/// everything: restrictions are rows of KORVA.PERMISSAO_PROGRAMA. Throws db::Error, in
+/// Portuguese, for a name that is not a database user name, an empty full name, a user
+/// already there or a company that is not; nothing is added then.
+void addUser(db::Connection &connection, const QString &user, const QString &fullName, const QList<int> &companies = {});
 
 }  // namespace korva::hostdb

@@ -37,6 +37,19 @@ QString enableRole(const QString &path, const QString &password)
     }
 }
 
+// The companies a user may work for, as "1 2".
+QString grants(const QString &path, const QString &user)
+{
+    QStringList codes;
+    for (const auto &row : korva::hostdb::openHostDatabase(path)
+                               ->select(QStringLiteral("select codigo_empresa from korva.usuario_empresa where usuario = '%1' "
+                                                       "order by codigo_empresa")
+                                            .arg(user))
+                               .rows)
+        codes << row.at(0).toText();
+    return codes.join(u' ');
+}
+
 qint64 companies(const QString &path)
 {
     return korva::hostdb::openHostDatabase(path)->select(QStringLiteral("select count(*) from korva_fis.empresa")).rows[0][0].toInt64();
@@ -138,6 +151,9 @@ TEST(KorvaHostdb, HelpDescribesEveryCommandAndAWrongLineIsAUsageError)
          "o código da empresa deve ser um número inteiro, não \"um\""},
         {{QStringLiteral("role-password"), QStringLiteral("--force"), QStringLiteral("x.db")},
          "opção desconhecida para role-password: --force"},
+        {{QStringLiteral("add-user"), QStringLiteral("x.db"), QStringLiteral("joao"), QStringLiteral("João"), QStringLiteral("1"),
+          QStringLiteral("dois")},
+         "o código da empresa deve ser um número inteiro, não \"dois\""},
     };
     for (const auto &c : cases) {
         const ToolRun run = korvaHostdb(c.arguments);
@@ -173,12 +189,26 @@ TEST(KorvaHostdb, AnAdministratorMakesAPlantDatabaseTheHostCanOpen)
         {{QStringLiteral("add-user"), plant, QStringLiteral("jo ana"), QStringLiteral("Joana")}, 1,
          "\"jo ana\" não serve como nome de usuário"},
         {{QStringLiteral("add-user"), plant, QStringLiteral("pedro"), QStringLiteral(" ")}, 1, "O nome do usuário não pode ficar vazio."},
+        {{QStringLiteral("add-company"), plant, QStringLiteral("2"), QStringLiteral("Filial Norte")}, 0, "empresa 2 cadastrada"},
+        {{QStringLiteral("add-user"), plant, QStringLiteral("pedro"), QStringLiteral("Pedro Lima"), QStringLiteral("2"),
+          QStringLiteral("2")},
+         0, "usuário PEDRO cadastrado"},
+        {{QStringLiteral("add-user"), plant, QStringLiteral("ana"), QStringLiteral("Ana Reis"), QStringLiteral("1"), QStringLiteral("7")},
+         1, "A empresa 7 não está cadastrada"},
     };
     for (const auto &s : steps) {
         run = korvaHostdb(s.arguments);
         EXPECT_EQ(run.status, s.status) << s.message << run.err;
         EXPECT_THAT(s.status == 0 ? run.out : run.err, HasSubstr(s.message));
     }
+
+    // Without companies named, a user works for every company there is.
+    EXPECT_EQ(grants(plant, QStringLiteral("JOANA")), QStringLiteral("1"));
+    EXPECT_EQ(grants(plant, QStringLiteral("PEDRO")), QStringLiteral("2"));
+    EXPECT_EQ(korva::hostdb::openHostDatabase(plant)->select(QStringLiteral("select count(*) from korva.usuario where usuario = 'ANA'"))
+                  .rows[0][0]
+                  .toInt64(),
+              0);
 
     // The role password from standard input, as a script gives it.
     run = korvaHostdb({QStringLiteral("role-password"), plant}, "Papel-da-Planta 7\n");

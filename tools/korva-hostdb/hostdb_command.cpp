@@ -11,13 +11,14 @@ struct CommandForm {
     HostdbCommand::Kind kind;
     QStringList operands;  // after the file
     bool takesForce;
+    bool takesCompanies = false;  // any number of company codes at the end
 };
 
 const CommandForm kForms[] = {
     {"create", HostdbCommand::Kind::Create, {}, true},
     {"demo", HostdbCommand::Kind::Demo, {}, true},
     {"add-company", HostdbCommand::Kind::AddCompany, {QStringLiteral("<código>"), QStringLiteral("<razão social>")}, false},
-    {"add-user", HostdbCommand::Kind::AddUser, {QStringLiteral("<usuário>"), QStringLiteral("<nome>")}, false},
+    {"add-user", HostdbCommand::Kind::AddUser, {QStringLiteral("<usuário>"), QStringLiteral("<nome>")}, false, true},
     {"role-password", HostdbCommand::Kind::RolePassword, {}, false},
 };
 
@@ -27,7 +28,18 @@ QString usageOf(const CommandForm &form)
     if (form.takesForce)
         words << QStringLiteral("[--force]");
     words << QStringLiteral("<arquivo>") << form.operands;
+    if (form.takesCompanies)
+        words << QStringLiteral("[<empresa>...]");
     return QStringLiteral("korva-hostdb ") + words.join(u' ');
+}
+
+bool companyCode(const QString &text, int &code, QString &error)
+{
+    bool ok = false;
+    code = text.toInt(&ok);
+    if (!ok)
+        error = QStringLiteral("o código da empresa deve ser um número inteiro, não \"%1\"").arg(text);
+    return ok;
 }
 
 }  // namespace
@@ -50,9 +62,10 @@ QString HostdbCommand::helpText()
         "      OPERADOR, cortes e mensagens de erro. --force como em create.\n"
         "  add-company <arquivo> <código> <razão social>\n"
         "      Cadastra uma empresa (código de 1 a 999999).\n"
-        "  add-user <arquivo> <usuário> <nome>\n"
-        "      Cadastra um usuário ativo, sem restrições nos programas. O nome de usuário\n"
-        "      fica em maiúsculas, como o banco guarda.\n"
+        "  add-user <arquivo> <usuário> <nome> [<empresa>...]\n"
+        "      Cadastra um usuário ativo, sem restrições nos programas, que trabalha para\n"
+        "      as empresas dadas (sem empresas: para todas as já cadastradas). O nome de\n"
+        "      usuário fica em maiúsculas, como o banco guarda.\n"
         "  role-password <arquivo>\n"
         "      Define a senha do papel KORVA_USER, que a biblioteca usa nas conexões\n"
         "      próprias (SenhaPapel em korvaproducao.ini). Num terminal a senha é pedida\n"
@@ -96,10 +109,12 @@ bool HostdbCommand::parse(const QStringList &arguments, HostdbCommand &command, 
     }
     if (!error.isEmpty())
         return false;
-    if (operands.size() != 1 + form->operands.size()) {
-        error = QStringLiteral("%1 espera %2 argumento(s); uso: %3")
+    const qsizetype expected = 1 + form->operands.size();
+    if (operands.size() < expected || (operands.size() > expected && !form->takesCompanies)) {
+        error = QStringLiteral("%1 espera %2 argumento(s)%3; uso: %4")
                     .arg(QLatin1String(form->word))
-                    .arg(1 + form->operands.size())
+                    .arg(expected)
+                    .arg(form->takesCompanies ? QStringLiteral(" e, se quiser, empresas") : QString())
                     .arg(usageOf(*form));
         return false;
     }
@@ -110,16 +125,18 @@ bool HostdbCommand::parse(const QStringList &arguments, HostdbCommand &command, 
     command.kind = form->kind;
     command.path = QFileInfo(operands[0]).absoluteFilePath();
     if (command.kind == Kind::AddCompany) {
-        bool ok = false;
-        command.company = operands[1].toInt(&ok);
-        if (!ok) {
-            error = QStringLiteral("o código da empresa deve ser um número inteiro, não \"%1\"").arg(operands[1]);
+        if (!companyCode(operands[1], command.company, error))
             return false;
-        }
         command.name = operands[2];
     } else if (command.kind == Kind::AddUser) {
         command.user = operands[1];
         command.name = operands[2];
+        for (const QString &code : operands.mid(expected)) {
+            int company = 0;
+            if (!companyCode(code, company, error))
+                return false;
+            command.companies << company;
+        }
     }
     return true;
 }

@@ -2,6 +2,7 @@
 // The command line of korva-hostdb: one command, its database file and its arguments,
 // checked before anything is opened; each mistake is named in the error.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,7 @@ struct HostdbCommand {
     int company = 0;     // add-company
     QString user;        // add-user
     QString name;        // add-company: the company's name; add-user: the user's full name
+    QList<int> companies;  // add-user: the companies the user may work for (none: every one)
 
     /// Reads the arguments (without the program's name). False, with `error` set, when they
     /// are wrong.

@@ -79,7 +79,7 @@ void run(const HostdbCommand &command)
         say(QStringLiteral("empresa %1 cadastrada em %2").arg(command.company).arg(command.path));
         break;
     case HostdbCommand::Kind::AddUser:
-        hostdb::addUser(*hostdb::openHostDatabase(command.path), command.user, command.name);
+        hostdb::addUser(*hostdb::openHostDatabase(command.path), command.user, command.name, command.companies);
         say(QStringLiteral("usuário %1 cadastrado em %2").arg(command.user.trimmed().toUpper(), command.path));
         break;
     case HostdbCommand::Kind::RolePassword: {
