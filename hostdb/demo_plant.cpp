@@ -5,7 +5,6 @@
 #include "hostdb/host_database.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 
@@ -103,9 +102,7 @@ void fillDemoPlant(db::Connection &c)
 
 std::unique_ptr<db::Connection> createDemoPlant(const QString &path)
 {
-    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-sequences"),
-                                  QStringLiteral("-sequences-wal"), QStringLiteral("-sequences-shm")})
-        QFile::remove(path + suffix);
+    removeHostDatabase(path);
     auto connection = createHostDatabase(path);
     fillDemoPlant(*connection);
     return connection;

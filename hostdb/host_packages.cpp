@@ -1,12 +1,11 @@
 #include "hostdb/host_packages.h"
 
 #include "hostdb/host_session.h"
+#include "hostdb/role_password.h"
 #include "hostdb/sql_script.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 
-#include <QCryptographicHash>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <sqlite3.h>
 
@@ -114,10 +113,19 @@ void userFunction(sqlite3_context *ctx, sqlite3 *, sqlite3_value **)
 
 // --- DBMS_SESSION.SET_ROLE: "ROLE [IDENTIFIED BY password]", as Oracle's SET ROLE takes it ---
 
-QString passwordHash(const QString &salt, const QString &password)
+// A record of the older form is replaced by the slow one once its password is known to be
+// right. Only an improvement: when the row cannot be written now (another session holds
+// the database), the old record keeps working and the next check tries again.
+void upgradeRolePassword(sqlite3 *db, const QString &role, const QString &password)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash((salt + password).toUtf8(), QCryptographicHash::Sha256).toHex());
+    const RolePassword record = RolePassword::derive(password);
+    try {
+        db::executeOnHandle(db, QStringLiteral("update korva.papel set sal = :sal, senha_hash = :hash where papel = :papel"),
+                            db::BindMap{{QStringLiteral("SAL"), Value(record.salt)},
+                                        {QStringLiteral("HASH"), Value(record.hash)},
+                                        {QStringLiteral("PAPEL"), Value(role)}});
+    } catch (const db::Error &) {
+    }
 }
 
 void setRole(sqlite3_context *ctx, sqlite3 *db, sqlite3_value **argv)
@@ -137,11 +145,12 @@ void setRole(sqlite3_context *ctx, sqlite3 *db, sqlite3_value **argv)
                         db::BindMap{{QStringLiteral("PAPEL"), Value(role)}}, &stored);
     if (stored.rows.empty())
         throw db::Error(QStringLiteral("ORA-01919: role '%1' does not exist").arg(role));
-    const QString salt = stored.rows[0][0].toText();
-    const QString hash = stored.rows[0][1].toText();
-    const bool accepted = hash.isEmpty() ? !identified : identified && passwordHash(salt, password) == hash;
+    const RolePassword record{stored.rows[0][0].toText(), stored.rows[0][1].toText()};
+    const bool accepted = record.hash.isEmpty() ? !identified : identified && record.accepts(password);
     if (!accepted)
         throw db::Error(QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role));
+    if (identified && record.isLegacy())
+        upgradeRolePassword(db, role, password);
     HostSession::setRole(role);
     sqlite3_result_null(ctx);
 }
@@ -259,11 +268,18 @@ void registerHostPackages(sqlite3 *handle)
 
 void setRolePassword(db::Connection &connection, const QString &role, const QString &password)
 {
-    const QString salt = QString::number(QRandomGenerator::system()->generate64(), 16);
+    if (password.isEmpty())
+        throw db::Error(QStringLiteral("A senha do papel %1 não pode ser vazia.").arg(role.toUpper()));
+    if (password.contains(u'"')) {
+        // Sessions enable the role with IDENTIFIED BY "<password>", and Oracle's quoted
+        // names cannot hold a double quote: such a password could never be used.
+        throw db::Error(QStringLiteral("A senha do papel %1 não pode conter aspas duplas (\").").arg(role.toUpper()));
+    }
+    const RolePassword record = RolePassword::derive(password);
     const int changed = connection.execute(
         QStringLiteral("update korva.papel set sal = :sal, senha_hash = :hash where papel = :papel"),
-        db::BindMap{{QStringLiteral("SAL"), Value(salt)},
-                    {QStringLiteral("HASH"), Value(passwordHash(salt, password))},
+        db::BindMap{{QStringLiteral("SAL"), Value(record.salt)},
+                    {QStringLiteral("HASH"), Value(record.hash)},
                     {QStringLiteral("PAPEL"), Value(role.toUpper())}});
     if (changed == 0)
         throw db::Error(QStringLiteral("ORA-01919: role '%1' does not exist").arg(role.toUpper()));

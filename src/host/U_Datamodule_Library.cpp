@@ -63,6 +63,19 @@ void keepUntilApplicationEnds(QWidget *window)
     windows.append(window);
 }
 
+// "KORVA_USER IDENTIFIED BY "<password>"", as SET ROLE takes it. Oracle's quoted names
+// cannot hold a double quote, and there is no escape for one: such a password is refused
+// before it can change the command.
+QString roleCommand(const QString &rolePassword)
+{
+    if (rolePassword.contains(u'"')) {
+        throw Failure(QStringLiteral("A senha do papel %1 contém aspas duplas (\"), que o banco não aceita numa senha: "
+                                     "troque-a no banco e em SenhaPapel (%2).")
+                          .arg(kApplicationRole, InstallationSettings::filePath()));
+    }
+    return kApplicationRole + QStringLiteral(" IDENTIFIED BY \"") + rolePassword + u'"';
+}
+
 // What a new session of the library needs before its first statement: the application
 // role (when its password is known), the national-language settings and the company.
 // The password is bound, so it never appears in a statement's text or its errors.
@@ -70,9 +83,7 @@ void startSession(db::Connection &connection, const QString &rolePassword, doubl
 {
     if (!rolePassword.isEmpty()) {
         connection.execute(QStringLiteral("BEGIN DBMS_SESSION.SET_ROLE(:papel); END;"),
-                           db::BindMap{{QStringLiteral("PAPEL"),
-                                        db::Value(kApplicationRole + QStringLiteral(" IDENTIFIED BY \"") + rolePassword
-                                                  + QStringLiteral("\""))}});
+                           db::BindMap{{QStringLiteral("PAPEL"), db::Value(roleCommand(rolePassword))}});
     }
     connection.execute(QStringLiteral("BEGIN KORVA.SET_NLS_PARAMETERS; END;"));
     connection.execute(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;"),
@@ -87,12 +98,6 @@ void requireUserInterfaceThread()
     }
     if (QThread::currentThread() != qApp->thread())
         throw Failure(QStringLiteral("A biblioteca só pode ser chamada pela thread da interface do usuário."));
-}
-
-void showRegisteredWindow(const QString &className, bool modal)
-{
-    libraryStartup();
-    MostraJanela(WindowRegistry::create(className), modal);
 }
 
 }  // namespace
@@ -283,6 +288,12 @@ void MostraJanela(QWidget *form, bool modal)
         return;
     }
     ui::execModal(*window);
+}
+
+void showRegisteredWindow(const QString &className, bool modal)
+{
+    libraryStartup();
+    MostraJanela(WindowRegistry::create(className), modal);
 }
 
 void Ex_F_LinhaProducao(bool modal)

@@ -4,7 +4,10 @@
 #include "platform/core/format_settings.h"
 #include "platform/db/error.h"
 
+#include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
@@ -177,6 +180,41 @@ TEST_F(DataModuleTest, ModalWindowIsShownOnlyWhenTheClocksAgree)
     }
 }
 
+TEST_F(DataModuleTest, AModalDialogClosedWhileItIsBeingShownEndsTheWait)
+{
+    // A show handler that processes events (a window of the framework does) may see the
+    // dialog closed before its modal loop runs; the wait must end all the same.
+    class ClosesWhileShown : public QDialog {
+    protected:
+        void showEvent(QShowEvent *event) override
+        {
+            QDialog::showEvent(event);
+            reject();
+        }
+    };
+    bind();
+    QPointer<QDialog> dialog;
+    WindowRegistry::add(QStringLiteral("TF_DialogoTeste"), [&] { return dialog = new ClosesWhileShown; });
+    // Only when the wait does not end: ends it by closing the dialog from its loop, so the
+    // test fails instead of hanging.
+    bool stuck = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        stuck = true;
+        if (dialog) {
+            dialog->show();
+            dialog->reject();
+        }
+    });
+    guard.start(30000);
+    MostraJanela(WindowRegistry::create(QStringLiteral("TF_DialogoTeste")), true);
+    guard.stop();
+    WindowRegistry::remove(QStringLiteral("TF_DialogoTeste"));
+    EXPECT_FALSE(stuck);
+    EXPECT_EQ(dialog, nullptr);  // destroyed once closed
+}
+
 TEST_F(DataModuleTest, ModelessWindowsStayOpenWithoutTheClockCheck)
 {
     bind();
@@ -271,6 +309,20 @@ TEST_F(DataModuleTest, StandaloneConnectionFailuresNeverShowTheRolePassword)
     // A file that others may read keeps its secrets to itself.
     QFile::setPermissions(settingsPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
     EXPECT_THAT(failureOf([] { UsuarioBanco(); }).toStdString(), HasSubstr("chmod 600"));
+}
+
+TEST_F(DataModuleTest, ARolePasswordWithADoubleQuoteIsRefusedBeforeItReachesTheCommand)
+{
+    // Quoted after IDENTIFIED BY, a double quote would end the password and the rest would
+    // become part of the command.
+    const QString secret = QStringLiteral("abc\" x");
+    LibExit();
+    writeSettings({{QStringLiteral("Conexao/ServerName"), file.connectionString()}, {QStringLiteral("Conexao/SenhaPapel"), secret}});
+    libraryStartup();
+    const QString failure = failureOf([] { UsuarioBanco(); });
+    EXPECT_THAT(failure.toStdString(), HasSubstr("A senha do papel KORVA_USER contém aspas duplas"));
+    EXPECT_FALSE(failure.contains(secret));
+    EXPECT_TRUE(HostSession::current().role.isEmpty());
 }
 
 TEST_F(DataModuleTest, StandaloneConnectionNeedsItsSettings)

@@ -7,8 +7,10 @@
 #include "platform/db/query.h"
 #include "../support/temp_database.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <thread>
 
 using namespace korva;
@@ -237,5 +239,40 @@ TEST(HostDatabaseCreate, RefusesAFileThatAlreadyHoldsADatabase)
     TempDatabase file;
     hostdb::createHostDatabase(file.path());
     EXPECT_THROW(hostdb::createHostDatabase(file.path()), Error);
-    EXPECT_THROW(hostdb::openHostDatabase(file.path() + QStringLiteral(".nao")), Error);
+}
+
+TEST(HostDatabaseOpen, NamesTheFileAndWhatIsWrongWithIt)
+{
+    TempDatabase file;
+    const QString folder = file.folder();
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile f(QDir(folder).filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QString text = write(QStringLiteral("notas.txt"), "não é um banco\n");
+    const QString empty = write(QStringLiteral("vazio.db"), {});
+    const QString otherDatabase = QDir(folder).filePath(QStringLiteral("outro.db"));
+    Connection::open(otherDatabase)->execute(QStringLiteral("create table t (x number)"));
+
+    const struct {
+        QString path;
+        std::string message;
+    } cases[] = {
+        {QDir(folder).filePath(QStringLiteral("nao-existe.db")), "não existe"},
+        {folder, "não é um arquivo de banco de dados"},
+        {text, "não é um banco de dados SQLite"},
+        {empty, "não é um banco de dados SQLite"},
+        {otherDatabase, "não tem as tabelas do sistema"},
+    };
+    for (const auto &c : cases) {
+        try {
+            hostdb::openHostDatabase(c.path);
+            ADD_FAILURE() << "opened " << c.path.toStdString();
+        } catch (const Error &e) {
+            EXPECT_THAT(e.message().toStdString(), ::testing::HasSubstr(c.path.toStdString())) << c.message;
+            EXPECT_THAT(e.message().toStdString(), ::testing::HasSubstr(c.message));
+        }
+    }
 }

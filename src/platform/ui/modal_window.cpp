@@ -49,9 +49,14 @@ int execModal(QWidget &window)
 {
     if (ModalResponder *responder = ModalResponder::current())
         return responder->respond(window);
-    if (auto *dialog = qobject_cast<QDialog *>(&window))
-        return dialog->exec();
-    return runUntilHidden(window);
+    // Dialogs wait in the same loop rather than in their own exec(), which waits on forever
+    // when the dialog closed while it was being shown (a show handler that processes events,
+    // or closes the window itself).
+    QPointer<QDialog> dialog = qobject_cast<QDialog *>(&window);
+    if (dialog)
+        dialog->setResult(0);
+    runUntilHidden(window);
+    return dialog ? dialog->result() : 0;
 }
 
 }  // namespace korva::ui

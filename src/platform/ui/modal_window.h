@@ -8,9 +8,8 @@ class QWidget;
 
 namespace korva::ui {
 
-/// Shows `window` modally and returns when it has closed: a dialog through its own modal
-/// loop (returning its result), any other window in a loop that ends when the window hides
-/// or is destroyed (returning 0). While a ModalResponder is installed it answers instead.
+/// Shows `window` modally and returns when it has closed, in a loop that ends when the
+/// window hides or is destroyed: a dialog's result, 0 for any other window. While a ModalResponder is installed it answers instead.
 int execModal(QWidget &window);
 
 }  // namespace korva::ui

@@ -1,4 +1,4 @@
-#include "demo_cut_windows.h"
+#include "demo/demo_cut_windows.h"
 
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/tool_bar_strip.h"

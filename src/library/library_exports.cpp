@@ -1,8 +1,9 @@
 // The C entry points of libkorvaproducao.so. Each runs its routine and keeps the text of a
 // failure for KorvaLastFailure(): no exception leaves the library.
 #include "host/U_Datamodule_Library.h"
-#include "host/library_contents.h"
+#include "host/window_registry.h"
 #include "korva/host.h"
+#include "library/library_contents.h"
 #include "platform/core/failure_handler.h"
 
 #include <string>
@@ -11,6 +12,7 @@ namespace {
 
 // Entry points are called on the host's user-interface thread only.
 std::string lastFailure;
+std::string windowClasses;
 bool contentsRegistered = false;
 bool exited = false;
 
@@ -67,6 +69,22 @@ KORVA_EXPORT void LibExit(int32_t, int32_t, int32_t)
         korva::LibExit();
         exited = true;
     });
+}
+
+KORVA_EXPORT void KorvaOpenWindow(const char *className, int32_t modal)
+{
+    entryPoint([&] {
+        if (!className || !*className)
+            throw korva::Failure(QStringLiteral("KorvaOpenWindow: falta o nome da classe da janela."));
+        korva::showRegisteredWindow(QString::fromUtf8(className), modalFlag(modal));
+    });
+}
+
+KORVA_EXPORT const char *KorvaWindowClasses(void)
+{
+    windowClasses.clear();
+    entryPoint([] { windowClasses = korva::WindowRegistry::classNames().join(u'\n').toStdString(); });
+    return windowClasses.c_str();
 }
 
 KORVA_EXPORT const char *KorvaLastFailure(void)
