@@ -1,23 +1,14 @@
 #include "hostdb/demo_labels.h"
 
+#include "platform/db/bind_map.h"
+
 #include <QRegularExpression>
-#include <map>
-#include <memory>
 #include <tuple>
 #include <vector>
 
 namespace korva::hostdb {
 
 namespace {
-
-db::BindLookup binds(std::map<QString, db::Value> v)
-{
-    auto held = std::make_shared<std::map<QString, db::Value>>(std::move(v));
-    return [held](const QString &name) -> const db::Value * {
-        auto it = held->find(name);
-        return it == held->end() ? nullptr : &it->second;
-    };
-}
 
 // A template drawn in dots of a 203 dpi printer ({n} marks a length), for a printer of
 // `dpi`: every length scaled, so the label keeps its size (100 x 60 mm).
@@ -120,12 +111,12 @@ void fillDemoLabels(db::Connection &c)
         const QString at203 = QString::fromUtf8(drawing);
         const bool isTemplate = !at203.isEmpty();
         c.execute(insertLayout,
-                  binds({{QStringLiteral("DESCRICAO"), db::Value(QString::fromUtf8(description))},
+                  db::BindMap{{QStringLiteral("DESCRICAO"), db::Value(QString::fromUtf8(description))},
                          {QStringLiteral("SQL"), db::Value(QString::fromUtf8(sql))},
                          {QStringLiteral("NOVO"), db::Value::int32(isTemplate ? 1 : 0)},
                          {QStringLiteral("T203"), isTemplate ? db::Value(scaled(at203, 203)) : db::Value()},
                          {QStringLiteral("T300"), isTemplate ? db::Value(scaled(at203, 300)) : db::Value()},
-                         {QStringLiteral("T600"), isTemplate ? db::Value(scaled(at203, 600)) : db::Value()}}));
+                         {QStringLiteral("T600"), isTemplate ? db::Value(scaled(at203, 600)) : db::Value()}});
     }
 
     // The line-oriented box label: EPL commands, one record per printer line.
@@ -149,16 +140,16 @@ void fillDemoLabels(db::Connection &c)
         ++record;
         c.execute(QStringLiteral("insert into korva_ven.layout_exp_registro (id_layout_exp_registro, id_layout_exp, ordem, fixo) "
                                  "values (:id, :layout, :ordem, :fixo)"),
-                  binds({{QStringLiteral("ID"), db::Value::int32(kDemoLineBoxLayout * 100 + record)},
+                  db::BindMap{{QStringLiteral("ID"), db::Value::int32(kDemoLineBoxLayout * 100 + record)},
                          {QStringLiteral("LAYOUT"), db::Value::int32(kDemoLineBoxLayout)},
                          {QStringLiteral("ORDEM"), db::Value::int32(record)},
-                         {QStringLiteral("FIXO"), db::Value::int32(line.fixo)}}));
+                         {QStringLiteral("FIXO"), db::Value::int32(line.fixo)}});
         int order = 0;
         for (const Field &f : line.fields) {
             c.execute(QStringLiteral("insert into korva_ven.layout_exp_campo (id_layout_exp_campo, id_layout_exp_registro, ordem, "
                                      "nome, tipo, conteudo, formato, tamanho, elimina_espaco_vazio) "
                                      "values (:id, :registro, :ordem, :nome, :tipo, :conteudo, :formato, :tamanho, :elimina)"),
-                      binds({{QStringLiteral("ID"), db::Value::int32(++field + kDemoLineBoxLayout * 1000)},
+                      db::BindMap{{QStringLiteral("ID"), db::Value::int32(++field + kDemoLineBoxLayout * 1000)},
                              {QStringLiteral("REGISTRO"), db::Value::int32(kDemoLineBoxLayout * 100 + record)},
                              {QStringLiteral("ORDEM"), db::Value::int32(++order)},
                              {QStringLiteral("NOME"), db::Value(QString::fromUtf8(f.conteudo).left(60))},
@@ -166,7 +157,7 @@ void fillDemoLabels(db::Connection &c)
                              {QStringLiteral("CONTEUDO"), db::Value(QString::fromUtf8(f.conteudo))},
                              {QStringLiteral("FORMATO"), f.formato ? db::Value(QString::fromUtf8(f.formato)) : db::Value()},
                              {QStringLiteral("TAMANHO"), f.tamanho ? db::Value::int32(f.tamanho) : db::Value()},
-                             {QStringLiteral("ELIMINA"), db::Value::int32(f.elimina)}}));
+                             {QStringLiteral("ELIMINA"), db::Value::int32(f.elimina)}});
         }
     }
 }

@@ -147,7 +147,7 @@ TEST_F(LabelThreadTest, ARunAskedToStopEndsBeforeItsNextLabel)
     labels::LabelJob handle;
     panel.whileShown = [&] { handle.Terminate(); };
     handle = labels::TGeraEtiquetaTesteira::CriarEtq(e, false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return handle.processoTerminado(); }, kBoundMs));
+    ASSERT_TRUE(waitUntil([&] { return handle.processoTerminado(); }));
     EXPECT_EQ(handle.etiquetasImpressas(), 1);
     ASSERT_TRUE(sink.waitForJobs(1, 30s));
     EXPECT_EQ(printed(), QStringList{QStringLiteral("000555")});
@@ -159,7 +159,7 @@ TEST_F(LabelThreadTest, TheCreatorWaitsForTheEndWithoutPolling)
     // run ends; the run releases itself, the handle stays readable.
     labels::LabelJob handle = labels::TGeraEtiquetaTesteira::CriarEtq(numbered(2, QStringLiteral("000555")), false);
     bool ended = false;
-    std::thread creator([&] { ended = handle.waitFor(30s); });
+    std::jthread creator([&] { ended = handle.waitFor(30s); });
     creator.join();
     EXPECT_TRUE(ended);
     EXPECT_TRUE(handle.processoTerminado());
@@ -172,7 +172,7 @@ TEST_F(LabelThreadTest, TheCreatorWaitsForTheEndWithoutPolling)
     slow.pnlConfirmaPesagem = &panel;  // needs this thread, which is busy waiting
     labels::LabelJob second = labels::TGeraEtiquetaTesteira::CriarEtq(slow, false);
     EXPECT_FALSE(second.wait(stop.get_token()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return second.processoTerminado(); }, kBoundMs));
+    EXPECT_TRUE(waitUntil([&] { return second.processoTerminado(); }));
 }
 
 TEST_F(LabelThreadTest, AFailedLabelIsNotConfirmed)
@@ -264,7 +264,7 @@ TEST_F(LabelThreadTest, RunsOnAPortPrintOneAfterTheOtherWhileSpooledRunsGoAlongs
         // The first run holds the print lock while its confirmation is up: a second run on
         // a port waits for it ...
         second = labels::TGeraEtiquetaTesteira::CriarEtq(numbered(1, QStringLiteral("B")), false);
-        ASSERT_TRUE(QTest::qWaitFor([] { return labels::PrintLock::instance().waiting() == 1; }, kBoundMs));
+        ASSERT_TRUE(waitUntil([] { return labels::PrintLock::instance().waiting() == 1; }));
         // ... and a spooled run does not.
         labels::TEtiqueta viaSpooler = numbered(1, QStringLiteral("C"));
         viaSpooler.usaSpoolImpressora = true;  // a template layout still goes to its port
@@ -274,7 +274,7 @@ TEST_F(LabelThreadTest, RunsOnAPortPrintOneAfterTheOtherWhileSpooledRunsGoAlongs
         EXPECT_FALSE(second.processoTerminado());
     };
     run(first);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return second.processoTerminado(); }, kBoundMs));
+    ASSERT_TRUE(waitUntil([&] { return second.processoTerminado(); }));
     ASSERT_TRUE(sink.waitForJobs(3, 30s));
     EXPECT_EQ(printed(), (QStringList{QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("B")}));
 }

@@ -1,11 +1,12 @@
 #include "cups_scheduler.h"
 
+#include "../support/ui_waits.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTest>
 #include <functional>
 #include <cups/cups.h>
 #include <grp.h>
@@ -19,7 +20,6 @@ namespace korva::test {
 
 namespace {
 
-constexpr int kBoundMs = 30000;
 const char *const kCupsd = "/usr/sbin/cupsd";
 
 void write(const QString &path, const QString &text)
@@ -43,7 +43,7 @@ struct Http {
     {
         const QStringList parts = server.split(u':');
         http = httpConnect2(parts.value(0).toUtf8().constData(), parts.value(1).toInt(), nullptr, AF_UNSPEC,
-                            HTTP_ENCRYPTION_NEVER, 1, kBoundMs, nullptr);
+                            HTTP_ENCRYPTION_NEVER, 1, kEventBoundMs, nullptr);
         if (!http)
             throw std::runtime_error("scheduler unreachable at " + server.toStdString());
     }
@@ -128,19 +128,17 @@ bool CupsScheduler::start(QString &error)
     cupsd_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     cupsd_.start(QString::fromLatin1(kCupsd), {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
                                                QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf")});
-    if (!cupsd_.waitForStarted(kBoundMs)) {
+    if (!cupsd_.waitForStarted(kEventBoundMs)) {
         error = QStringLiteral("cupsd não iniciou: %1").arg(cupsd_.errorString());
         return false;
     }
-    const bool answering = QTest::qWaitFor(
-        [&] {
-            if (cupsd_.state() != QProcess::Running)
-                return true;
-            QTcpSocket probe;
-            probe.connectToHost(QHostAddress::LocalHost, port);
-            return probe.waitForConnected(1000);
-        },
-        kBoundMs);
+    const bool answering = waitUntil([&] {
+        if (cupsd_.state() != QProcess::Running)
+            return true;
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, port);
+        return probe.waitForConnected(1000);
+    });
     if (!answering || cupsd_.state() != QProcess::Running) {
         error = QStringLiteral("cupsd não respondeu em %1:\n%2\n%3").arg(server_, QString::fromUtf8(cupsd_.readAll()), log());
         stop();
@@ -156,9 +154,9 @@ void CupsScheduler::stop()
     if (cupsd_.state() == QProcess::NotRunning)
         return;
     cupsd_.terminate();
-    if (!cupsd_.waitForFinished(kBoundMs)) {
+    if (!cupsd_.waitForFinished(kEventBoundMs)) {
         cupsd_.kill();
-        cupsd_.waitForFinished(kBoundMs);
+        cupsd_.waitForFinished(kEventBoundMs);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "../support/temp_database.h"
+#include "../support/ui_waits.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -26,8 +27,6 @@
 #include <vector>
 
 namespace korva::test {
-
-constexpr int kBoundMs = 30000;
 
 /// A loopback port nobody listens on: a printer that is switched off.
 inline quint16 deadPort()
@@ -83,7 +82,7 @@ protected:
     void TearDown() override
     {
         // A failed test may leave a run behind: it must not outlive the database.
-        EXPECT_TRUE(labels::LabelJob::stopAll(std::chrono::milliseconds(kBoundMs)));
+        EXPECT_TRUE(labels::LabelJob::stopAll(std::chrono::milliseconds(kEventBoundMs)));
         labels::setMessageWindow(previousWindow);
         labels::TGeraEtiquetaTesteira::setConfirmationTime(std::chrono::milliseconds(800));
         hostdb::HostSession::reset();
@@ -191,7 +190,7 @@ protected:
     labels::LabelJob run(const labels::TEtiqueta &e)
     {
         labels::LabelJob handle = labels::TGeraEtiquetaTesteira::CriarEtq(e, false);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return handle.processoTerminado(); }, kBoundMs)) << "label run did not end";
+        EXPECT_TRUE(waitUntil([&] { return handle.processoTerminado(); })) << "label run did not end";
         return handle;
     }
     std::vector<ShownMessage> shown()

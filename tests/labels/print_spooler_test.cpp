@@ -145,7 +145,7 @@ TEST_F(SpoolerTest, ADeadPrinterKeepsItsJobsInTheQueue)
     run(e);
     EXPECT_TRUE(shown().empty()) << "the spooler took the job";
     // The scheduler reports the printer it cannot reach, and the job waits for it.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !scheduler()->stateMessage(QStringLiteral("Zebra_Desligada")).isEmpty(); }, kBoundMs));
+    EXPECT_TRUE(waitUntil([&] { return !scheduler()->stateMessage(QStringLiteral("Zebra_Desligada")).isEmpty(); }));
     EXPECT_EQ(scheduler()->activeJobs(QStringLiteral("Zebra_Desligada")).size(), 1u);
     scheduler()->cancelAll(QStringLiteral("Zebra_Desligada"));
 }
