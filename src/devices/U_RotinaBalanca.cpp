@@ -1,6 +1,6 @@
-#include "devices/rotina_balanca.h"
+#include "devices/U_RotinaBalanca.h"
 
-#include "devices/rotinas.h"
+#include "devices/Rotinas.h"
 #include "platform/core/format_settings.h"
 
 #include <cmath>
@@ -13,6 +13,8 @@ namespace {
 constexpr int tamanhoQuadroPadrao = 25;
 // Characters of a network stream kept while no frame can be cut from them.
 constexpr int limiteAcumulado = 200;
+// Under capture protocol 2 a changed weight counts once read again this many times in a row.
+constexpr int repeticoesConfirmacaoProtocolo2 = 2;
 
 QString semQuebras(const QString &texto)
 {
@@ -101,9 +103,10 @@ std::optional<double> TBalanca::extraiPesoProtocoloCaptura(const QString &texto)
     if (!parseFloat(s, valor))
         return std::nullopt;
     QuantidadeVezesPesoVerificado = valor == FPesoAnterior ? QuantidadeVezesPesoVerificado + 1 : 0;
-    if (FUtilizaEstabilizacaoBalanca == 0 && QuantidadeVezesPesoVerificado < FQuantidadeVerificacoesPeso)
+    const bool porRepeticao = FUtilizaEstabilizacaoBalanca == TEstabilizacaoBalanca::PorRepeticao;
+    if (porRepeticao && QuantidadeVezesPesoVerificado < FQuantidadeVerificacoesPeso)
         FPesoEstavel = false;
-    if (FQuantidadeVerificacoesPeso == 0 && FUtilizaEstabilizacaoBalanca == 0)
+    if (porRepeticao && FQuantidadeVerificacoesPeso == 0)
         FPesoEstavel = false;
     FPesoAnterior = FPeso;
     return valor;
@@ -123,7 +126,7 @@ bool TBalanca::textoProtocoloCapturaValido(QString t) const
     return t.indexOf(u'U', 1) < 0;
 }
 
-void TBalanca::processarString(const db::Value &valor) noexcept
+void TBalanca::processarString(const QString &texto) noexcept
 {
     // A text that gives no reading leaves the weight and stability the caller last read.
     // (The previous-weight field is no substitute: it lags one reading behind under the
@@ -136,7 +139,7 @@ void TBalanca::processarString(const db::Value &valor) noexcept
     };
     try {
         FStringProcessada = false;
-        QString s = valor.toText();
+        QString s = texto;
 
         if (FTamanhoBuffer > 0) {
             if (s.size() < FTamanhoBuffer) {
@@ -146,7 +149,8 @@ void TBalanca::processarString(const db::Value &valor) noexcept
             s.truncate(FTamanhoBuffer);
         }
 
-        if (FFormaEnvioPeso == 1) {
+        const bool comIndicador = FFormaEnvioPeso == TFormaEnvioPeso::ComIndicadorPesagem;
+        if (comIndicador) {
             const double indicador = extraiIndicadorPesagem(s);
             if (indicador != vSeqPesagemAnterior) {
                 // A new weighing begins: its first text only resets the reading.
@@ -160,7 +164,7 @@ void TBalanca::processarString(const db::Value &valor) noexcept
             }
         }
 
-        const bool protocoloCaptura = FProtocoloCapturaPeso == 2;
+        const bool protocoloCaptura = FProtocoloCapturaPeso == TProtocoloCapturaPeso::Protocolo2;
         if (protocoloCaptura) {
             if (!textoProtocoloCapturaValido(s)) {
                 restaurar();
@@ -180,15 +184,17 @@ void TBalanca::processarString(const db::Value &valor) noexcept
         FPeso = *peso;
         if (!protocoloCaptura) {
             QuantidadeVezesPesoVerificado = FPeso == FPesoAnterior ? QuantidadeVezesPesoVerificado + 1 : 0;
-            if (FFormaEnvioPeso == 1)
+            const bool porCaracter = FUtilizaEstabilizacaoBalanca == TEstabilizacaoBalanca::PorCaracter;
+            const bool porRepeticao = FUtilizaEstabilizacaoBalanca == TEstabilizacaoBalanca::PorRepeticao;
+            if (comIndicador)
                 FPesoEstavel = true;
-            else if (FUtilizaEstabilizacaoBalanca == 1 && retornaCaracterEstabilizacao(s) == FCaracterPesoEstavel)
+            else if (porCaracter && retornaCaracterEstabilizacao(s) == FCaracterPesoEstavel)
                 FPesoEstavel = true;
-            else if (FUtilizaEstabilizacaoBalanca == 0 && QuantidadeVezesPesoVerificado >= FQuantidadeVerificacoesPeso)
+            else if (porRepeticao && QuantidadeVezesPesoVerificado >= FQuantidadeVerificacoesPeso)
                 FPesoEstavel = true;
             else
                 FPesoEstavel = false;
-            if (FQuantidadeVerificacoesPeso == 0 && FUtilizaEstabilizacaoBalanca == 0)
+            if (porRepeticao && FQuantidadeVerificacoesPeso == 0)
                 FPesoEstavel = false;
             if (FUtilizaProtocoloPrt1)
                 FPesoEstavel = true;
@@ -197,10 +203,9 @@ void TBalanca::processarString(const db::Value &valor) noexcept
         }
 
         if (protocoloCaptura) {
-            // A changed weight counts at its third identical reading in a row.
             QuantidadeChecagemPeso = FPeso == FPesoAnteriorChecagem ? QuantidadeChecagemPeso + 1 : 0;
             FPesoAnteriorChecagem = FPeso;
-            if (QuantidadeChecagemPeso >= 2) {
+            if (QuantidadeChecagemPeso >= repeticoesConfirmacaoProtocolo2) {
                 FStringProcessada = true;
             } else {
                 FPeso = FPesoAnterior;
