@@ -8,6 +8,7 @@
 // Used by one thread; not thread-safe.
 
 #include "platform/core/date_time.h"
+#include "platform/core/format_settings.h"
 
 #include <QString>
 #include <cstdint>
@@ -84,12 +85,13 @@ public:
     const QString &StringSerial() const { return FStringSerial; }
 
 private:
-    QString retornaCaracterEstabilizacao(const QString &texto) const;
+    // The helpers read the text without its line breaks ("limpo").
+    QStringView retornaCaracterEstabilizacao(QStringView limpo) const;
     float fatorCasasDecimais() const;
-    std::optional<double> extraiPeso(const QString &texto) const;
-    double extraiIndicadorPesagem(const QString &texto);
-    std::optional<double> extraiPesoProtocoloCaptura(const QString &texto);
-    bool textoProtocoloCapturaValido(QString texto) const;
+    std::optional<double> extraiPeso(QStringView limpo, QChar separadorDecimal) const;
+    double extraiIndicadorPesagem(QStringView limpo, QChar separadorDecimal);
+    std::optional<double> extraiPesoProtocoloCaptura(QStringView limpo, const FormatSettings &formato);
+    bool textoProtocoloCapturaValido(QStringView texto) const;
 
     std::int16_t FPosicaoCaracterEstabilizacao = 0;
     QString FCaracterPesoEstavel;
