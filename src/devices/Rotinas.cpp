@@ -329,15 +329,20 @@ TParametrizacaoPeriferico CarregarParametrizacaoPeriferico(int codigoEmpresa, co
     if (q.isEmpty())
         return r;
 
-    auto inteiro = [&q](const char *coluna) { return q.field(QLatin1String(coluna)).asInteger(); };
-    auto curto = [&q](const char *coluna) { return std::int16_t(q.field(QLatin1String(coluna)).asInteger()); };
-    auto real = [&q](const char *coluna) { return q.field(QLatin1String(coluna)).asFloat(); };
-    auto texto = [&q](const char *coluna) { return q.field(QLatin1String(coluna)).asString(); };
-    auto porta = [&](const char *coluna) { return nomePorta(texto(coluna)); };
-    auto sim = [&](const char *coluna) { return inteiro(coluna) == 1; };
-    auto linha = [&](const char *baud, const char *dados, double paradas, const char *paridade, const char *fluxo) {
-        return TLinhaSerial{inteiro(baud), inteiro(dados), paradas, ParidadeDoTexto(texto(paridade)),
-                            ControleFluxoDoTexto(texto(fluxo))};
+    auto inteiro = [&q](const QString &coluna) { return q.field(coluna).asInteger(); };
+    auto curto = [&q](const QString &coluna) { return std::int16_t(q.field(coluna).asInteger()); };
+    auto real = [&q](const QString &coluna) { return q.field(coluna).asFloat(); };
+    auto texto = [&q](const QString &coluna) { return q.field(coluna).asString(); };
+    auto porta = [&](const QString &coluna) { return nomePorta(texto(coluna)); };
+    auto sim = [&](const QString &coluna) { return inteiro(coluna) == 1; };
+    // A serial device's five line columns: BITS_SEGUNDOS and the others between the
+    // device's prefix and suffix (EQUIP_CLAS_BITS_SEGUNDOS, BITS_SEGUNDOS_LEITOR_2).
+    enum class Parada { Real, Inteira };
+    auto linha = [&](const QString &prefixo, const QString &sufixo, Parada parada = Parada::Real) {
+        auto coluna = [&](const char *nome) { return prefixo + QLatin1String(nome) + sufixo; };
+        return TLinhaSerial{inteiro(coluna("BITS_SEGUNDOS")), inteiro(coluna("BITS_DADOS")),
+                            parada == Parada::Real ? real(coluna("BITS_PARADA")) : inteiro(coluna("BITS_PARADA")),
+                            ParidadeDoTexto(texto(coluna("PARIDADE"))), ControleFluxoDoTexto(texto(coluna("CONTROLE_FLUXO")))};
     };
 
     r.Parametrizado = true;
@@ -361,15 +366,14 @@ TParametrizacaoPeriferico CarregarParametrizacaoPeriferico(int codigoEmpresa, co
     r.QuantidadeVerificacaoPeso = inteiro("QUANTIDADE_VERIFICACAO_PESO");
     // A whole number on purpose: stored station settings have always been read this way.
     r.VariacaoVerificacaoPeso = inteiro("VARIACAO_VERIFICACAO_PESO");
-    r.LinhaBalanca = linha("BITS_SEGUNDOS", "BITS_DADOS", real("BITS_PARADA"), "PARIDADE", "CONTROLE_FLUXO");
+    r.LinhaBalanca = linha({}, {});
     r.IntervaloPeso = inteiro("INTERVALO_PESO");
 
     r.PortaComunicacaoLeitor = porta("PORTA_LEITOR");
     r.TipoLeitor = texto("TIPO_LEITOR");
     r.StringInicioLeitor = texto("STRING_INICIO_LEITOR");
     r.StringFimLeitor = texto("STRING_FIM_LEITOR");
-    r.LinhaLeitor = linha("BITS_SEGUNDOS_LEITOR", "BITS_DADOS_LEITOR", real("BITS_PARADA_LEITOR"), "PARIDADE_LEITOR",
-                          "CONTROLE_FLUXO_LEITOR");
+    r.LinhaLeitor = linha({}, QStringLiteral("_LEITOR"));
     r.EnviarFeedBackLeitorSerial = inteiro("ENVIAR_FEEDBACK_LEITOR_SERIAL");
     r.FormaEnvioPeso = inteiro("FORMA_ENVIO_PESO");
     r.PosicaoInicioIndicadorPesagem = inteiro("POSICAO_INICIO_SEQ_PESAGEM");
@@ -380,14 +384,12 @@ TParametrizacaoPeriferico CarregarParametrizacaoPeriferico(int codigoEmpresa, co
     r.TipoLeitor2 = texto("TIPO_LEITOR_2");
     r.StringInicioLeitor2 = texto("STRING_INICIO_LEITOR_2");
     r.StringFimLeitor2 = texto("STRING_FIM_LEITOR_2");
-    r.LinhaLeitor2 = linha("BITS_SEGUNDOS_LEITOR_2", "BITS_DADOS_LEITOR_2", real("BITS_PARADA_LEITOR_2"),
-                           "PARIDADE_LEITOR_2", "CONTROLE_FLUXO_LEITOR_2");
+    r.LinhaLeitor2 = linha({}, QStringLiteral("_LEITOR_2"));
     r.EnviarFeedBackLeitorSerial2 = inteiro("ENV_FEEDBACK_LEITOR_SERIAL_2");
 
     r.PortaComunicacaoLeitorPH = porta("PORTA_LEITOR_PH");
     r.TipoLeitorPH = texto("TIPO_LEITOR_PH");
-    r.LinhaLeitorPH = linha("BITS_SEGUNDOS_LEITOR_PH", "BITS_DADOS_LEITOR_PH", real("BITS_PARADA_LEITOR_PH"),
-                            "PARIDADE_LEITOR_PH", "CONTROLE_FLUXO_LEITOR_PH");
+    r.LinhaLeitorPH = linha({}, QStringLiteral("_LEITOR_PH"));
     r.TerminalPossuiLeitorPH = inteiro("UTILIZA_LEITOR_PH");
     r.StringInicioLeitorPH = texto("STRING_INICIO_LEITOR_PH");
     r.StringFimLeitorPH = texto("STRING_FIM_LEITOR_PH");
@@ -404,8 +406,7 @@ TParametrizacaoPeriferico CarregarParametrizacaoPeriferico(int codigoEmpresa, co
     r.EquipClasCarcFimStr = texto("EQUIP_CLAS_CARC_FIM_STR");
     r.EquipClasPortaComunicacao = porta("EQUIP_CLAS_PORTA");
     // Whole stop bits on purpose, unlike the other devices: stored equipment settings are read this way.
-    r.LinhaEquipClas = linha("EQUIP_CLAS_BITS_SEGUNDOS", "EQUIP_CLAS_BITS_DADOS", inteiro("EQUIP_CLAS_BITS_PARADA"),
-                             "EQUIP_CLAS_PARIDADE", "EQUIP_CLAS_CONTROLE_FLUXO");
+    r.LinhaEquipClas = linha(QStringLiteral("EQUIP_CLAS_"), {}, Parada::Inteira);
     r.PosicaoInicialToucinho = curto("EQUIP_CLAS_INICIO_TOUCINHO");
     r.TamanhoToucinho = curto("EQUIP_CLAS_TAMANHO_TOUCINHO");
     r.PosicaoInicialLombo = curto("EQUIP_CLAS_INICIO_LOMBO");

@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <thread>
@@ -773,6 +774,21 @@ TEST_F(ParametrizacaoTest, StationColumnsAndTheirConversions)
     EXPECT_TRUE(p.UsaSpoolImpressaoEtiqueta);
     EXPECT_EQ(p.portaImpressora1, QStringLiteral("lpt1"));  // printer ports as they are
     EXPECT_EQ(p.terminalDIF, 1);
+}
+
+// Two columns are read as whole numbers, unlike their neighbours, as stations have always
+// had them read.
+TEST_F(ParametrizacaoTest, TwoColumnsAreReadAsWholeNumbers)
+{
+    exec("update korva_pcp.parametro_balanca set variacao_verificacao_peso = 2.5, equip_clas_bits_parada = 1.5, "
+         "bits_parada_leitor = 1.5 where id_parametro_balanca = 1");
+    const TParametrizacaoPeriferico p = CarregarParametrizacaoPeriferico(1, QStringLiteral("EST01"), 0);
+    EXPECT_EQ(p.LinhaBalanca.BitsParada, 1.5);
+    EXPECT_EQ(p.LinhaLeitor.BitsParada, 1.5);
+    for (double inteiro : {p.VariacaoVerificacaoPeso, p.LinhaEquipClas.BitsParada}) {
+        EXPECT_EQ(inteiro, std::trunc(inteiro));
+        EXPECT_LE(std::abs(inteiro - 2), 1);
+    }
 }
 
 TEST_F(ParametrizacaoTest, AStationWithoutItemsStillHasItsConfiguration)
