@@ -10,9 +10,10 @@ namespace korva::hostdb {
 
 QStringList schemaScripts()
 {
-    return {QStringLiteral("korva.sql"), QStringLiteral("korva_fis.sql"), QStringLiteral("korva_ven.sql"),
-            QStringLiteral("korva_pcp.sql"),
-            QStringLiteral("demo_framework.sql")};
+    // One script per schema, in an order where every foreign key finds its table.
+    return {QStringLiteral("korva.sql"),     QStringLiteral("korva_fis.sql"), QStringLiteral("korva_rh.sql"),
+            QStringLiteral("korva_ger.sql"), QStringLiteral("korva_mat.sql"), QStringLiteral("korva_pec.sql"),
+            QStringLiteral("korva_ven.sql"), QStringLiteral("korva_pcp.sql"), QStringLiteral("demo_framework.sql")};
 }
 
 std::unique_ptr<db::Connection> createHostDatabase(const QString &path)

@@ -2,6 +2,10 @@
 -- permissions per program, and the messages the error dialog shows for failures.
 -- Oracle dialect; the bundled backends translate it. Each statement ends with ";" at the
 -- end of a line.
+-- Session, permissions and error texts (every subsystem)
+-- Installation settings: cost accounting and yield control (line registry, automated production)
+-- The companies a user may work for (line registry, automated production station)
+-- Database users offered for a production line (line registry)
 
 CREATE TABLE dual (
   dummy VARCHAR2(1) NOT NULL
@@ -51,3 +55,22 @@ CREATE TABLE korva.papel (
   senha_hash VARCHAR2(128)
 );
 INSERT INTO korva.papel (papel) VALUES ('KORVA_USER');
+
+-- The companies a user may work for: a user sees a company's data only when a row grants it.
+CREATE TABLE korva.usuario_empresa (
+  usuario        VARCHAR2(30) NOT NULL REFERENCES korva.usuario (usuario) ON DELETE CASCADE,
+  codigo_empresa NUMBER(6) NOT NULL,
+  PRIMARY KEY (usuario, codigo_empresa)
+);
+
+-- The companies the session's user may work for.
+CREATE VIEW korva.empresas_permitidas AS
+SELECT ue.codigo_empresa
+  FROM korva.usuario_empresa ue
+ WHERE ue.usuario = USER;
+
+-- The database users, as the data dictionary lists them: every user of the installation
+-- is a database user of the same name.
+CREATE VIEW all_users AS
+SELECT u.usuario username
+  FROM korva.usuario u;
