@@ -2,6 +2,7 @@
 // select of one row by key, and an insert, each as a caller uses them (values read into
 // owned Qt types on the raw side). Target: the layer costs at most 1.3 times the raw API.
 #include "platform/db/database.h"
+#include "platform/db/oracle_functions.h"
 #include "platform/db/query.h"
 #include "ratio_reporter.h"
 
@@ -35,9 +36,11 @@ struct Fixture {
         for (int i = 0; i < kRows; ++i)
             c.execute(QStringLiteral("insert into korva_pcp.caixa values (%1, 'Caixa %1', %1.5)").arg(i));
         tx.commit();
-        // The raw side uses the same file with the same durability settings.
+        // The raw side uses the same file with the same durability settings, and the same
+        // functions: the tables' NUMBER columns are kept by triggers that call them.
         sqlite3_open(path.toUtf8().constData(), &raw);
         sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+        db::registerOracleFunctions(raw);
     }
     ~Fixture() { sqlite3_close(raw); }
 };

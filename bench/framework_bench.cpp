@@ -8,13 +8,13 @@
 #include "platform/db/database.h"
 #include "platform/db/dialect_translator.h"
 #include "platform/ui/dataset_grid.h"
+#include "platform/ui/modal_responder.h"
 #include "platform/ui/speed_button.h"
 #include "ratio_reporter.h"
 
 #include <QApplication>
 #include <QLayout>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QVariant>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -146,17 +146,18 @@ void filterList(benchmark::State &state)
 {
     BenchList w;
     w.show();
+    // The filter dialog is answered through the modal seam, inside the click that opens it.
+    ui::ModalResponder modals([&state](const QString &message) { state.SkipWithError(message.toStdString().c_str()); });
     bool first = true;
     for (auto _ : state) {
-        QTimer::singleShot(0, [&] {
-            auto *dialog = qobject_cast<TF_FiltroGlobal2 *>(QApplication::activeModalWidget());
+        modals.inWindow<TF_FiltroGlobal2>([&](TF_FiltroGlobal2 &dialog) {
             if (first) {
-                dialog->Q_Criterio->append();
-                dialog->Q_Criterio->field(QStringLiteral("CAMPO")).setAsString(QStringLiteral("ESPECIE"));
-                dialog->Q_Criterio->field(QStringLiteral("VALOR1")).setAsString(QStringLiteral("B"));
+                dialog.Q_Criterio->append();
+                dialog.Q_Criterio->field(QStringLiteral("CAMPO")).setAsString(QStringLiteral("ESPECIE"));
+                dialog.Q_Criterio->field(QStringLiteral("VALOR1")).setAsString(QStringLiteral("B"));
                 first = false;
             }
-            dialog->B_OK->click();
+            dialog.B_OK->click();
         });
         w.B_Filtro->click();
         QCoreApplication::processEvents();

@@ -6,6 +6,6 @@ function(korva_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} korva_test_main)
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set(environment QT_QPA_PLATFORM=offscreen ${KORVA_SANITIZER_ENVIRONMENT})
+  set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "${environment}")
 endfunction()

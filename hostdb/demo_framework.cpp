@@ -3,8 +3,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/value.h"
 
-#include <map>
-#include <memory>
 
 namespace korva::hostdb {
 
@@ -27,21 +25,17 @@ void fillFrameworkDemo(db::Connection &c)
         {11, 2, "Paleta Suína", "S", 6.200, "2023-06-20", 1}, {12, 2, "Costelinha D'Água", "S", 1.800, "2023-07-03", 1},
     };
     for (const auto &cut : cuts) {
-        auto values = std::make_shared<std::map<QString, db::Value>>(std::map<QString, db::Value>{
-            {QStringLiteral("ID"), db::Value::int32(cut.id)},
-            {QStringLiteral("EMPRESA"), db::Value::int32(cut.company)},
-            {QStringLiteral("DESCRICAO"), db::Value(QString::fromUtf8(cut.description))},
-            {QStringLiteral("ESPECIE"), db::Value(QString::fromLatin1(cut.species))},
-            {QStringLiteral("PESO"), db::Value::real(cut.averageWeight)},
-            {QStringLiteral("DATA"), db::Value(QString::fromLatin1(cut.registered))},
-            {QStringLiteral("ATIVO"), db::Value::int32(cut.active)},
-        });
         c.execute(QStringLiteral("insert into korva_pcp.corte (id_corte, codigo_empresa, descricao, especie, peso_medio, "
                                  "data_cadastro, ativo) values (:id, :empresa, :descricao, :especie, :peso, "
                                  "to_date(:data, 'YYYY-MM-DD'), :ativo)"),
-                  [values](const QString &name) -> const db::Value * {
-                      auto it = values->find(name);
-                      return it == values->end() ? nullptr : &it->second;
+                  db::BindMap{
+                      {QStringLiteral("ID"), db::Value::int32(cut.id)},
+                      {QStringLiteral("EMPRESA"), db::Value::int32(cut.company)},
+                      {QStringLiteral("DESCRICAO"), db::Value(QString::fromUtf8(cut.description))},
+                      {QStringLiteral("ESPECIE"), db::Value(QString::fromLatin1(cut.species))},
+                      {QStringLiteral("PESO"), db::Value::real(cut.averageWeight)},
+                      {QStringLiteral("DATA"), db::Value(QString::fromLatin1(cut.registered))},
+                      {QStringLiteral("ATIVO"), db::Value::int32(cut.active)},
                   });
     }
     // The operator may look at the cuts but not change them; the supervisor may not delete.

@@ -5,23 +5,12 @@
 #include "hostdb/host_database.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <map>
 
 namespace korva::hostdb {
 
 namespace {
-
-db::BindLookup values(std::map<QString, db::Value> v)
-{
-    auto held = std::make_shared<std::map<QString, db::Value>>(std::move(v));
-    return [held](const QString &name) -> const db::Value * {
-        auto it = held->find(name);
-        return it == held->end() ? nullptr : &it->second;
-    };
-}
 
 }  // namespace
 
@@ -64,11 +53,11 @@ void fillDemoPlant(db::Connection &c)
     for (const auto &e : companies) {
         c.execute(QStringLiteral("insert into korva_fis.empresa (codigo_empresa, razao_social, nome_fantasia, cgc, logotipo) "
                                  "values (:codigo, :razao, :fantasia, :cgc, :logo)"),
-                  values({{QStringLiteral("CODIGO"), db::Value::int32(e.code)},
+                  db::BindMap{{QStringLiteral("CODIGO"), db::Value::int32(e.code)},
                           {QStringLiteral("RAZAO"), db::Value(QString::fromUtf8(e.name))},
                           {QStringLiteral("FANTASIA"), db::Value(QString::fromUtf8(e.shortName))},
                           {QStringLiteral("CGC"), db::Value(QString::fromUtf8(e.taxNumber))},
-                          {QStringLiteral("LOGO"), db::Value::bytes(demoLogo(e.code))}}));
+                          {QStringLiteral("LOGO"), db::Value::bytes(demoLogo(e.code))}});
     }
     c.execute(QStringLiteral("insert into korva_fis.filial (codigo_empresa, codigo_empresa_filial) values (2, 1)"));
 
@@ -78,14 +67,14 @@ void fillDemoPlant(db::Connection &c)
     } users[] = {{"KORVA", "Administrador"}, {"SUPERVISOR", "Supervisor de Produção"}, {"OPERADOR", "Operador da Linha"}};
     for (const auto &u : users) {
         c.execute(QStringLiteral("insert into korva.usuario (usuario, nome) values (:u, :n)"),
-                  values({{QStringLiteral("U"), db::Value(QString::fromUtf8(u.user))},
-                          {QStringLiteral("N"), db::Value(QString::fromUtf8(u.name))}}));
+                  db::BindMap{{QStringLiteral("U"), db::Value(QString::fromUtf8(u.user))},
+                          {QStringLiteral("N"), db::Value(QString::fromUtf8(u.name))}});
     }
     // The operator runs the line but may not change the registry.
     for (const char *program : {"F_LINHAPRODUCAO", "F_PRODUCAOAUTOMATIZADA"}) {
         c.execute(QStringLiteral("insert into korva.permissao_programa (usuario, programa, no_insert, no_update, no_delete) "
                                  "values ('OPERADOR', :p, 1, 1, 1)"),
-                  values({{QStringLiteral("P"), db::Value(QString::fromUtf8(program))}}));
+                  db::BindMap{{QStringLiteral("P"), db::Value(QString::fromUtf8(program))}});
     }
     c.execute(QStringLiteral("insert into korva.permissao_programa (usuario, programa, no_insert, no_update, no_delete) "
                              "values ('SUPERVISOR', 'F_LINHAPRODUCAO', 0, 0, 1)"));
@@ -103,8 +92,8 @@ void fillDemoPlant(db::Connection &c)
     for (const auto &m : messages) {
         c.execute(QStringLiteral("insert into korva.mensagem_erro (id_mensagem_erro, padrao, mensagem) "
                                  "values (korva.sq_mensagem_erro.nextval, :p, :m)"),
-                  values({{QStringLiteral("P"), db::Value(QString::fromUtf8(m.pattern))},
-                          {QStringLiteral("M"), db::Value(QString::fromUtf8(m.message))}}));
+                  db::BindMap{{QStringLiteral("P"), db::Value(QString::fromUtf8(m.pattern))},
+                          {QStringLiteral("M"), db::Value(QString::fromUtf8(m.message))}});
     }
     fillDemoDevices(c);
     fillFrameworkDemo(c);
@@ -113,9 +102,7 @@ void fillDemoPlant(db::Connection &c)
 
 std::unique_ptr<db::Connection> createDemoPlant(const QString &path)
 {
-    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-sequences"),
-                                  QStringLiteral("-sequences-wal"), QStringLiteral("-sequences-shm")})
-        QFile::remove(path + suffix);
+    removeHostDatabase(path);
     auto connection = createHostDatabase(path);
     fillDemoPlant(*connection);
     return connection;

@@ -17,7 +17,13 @@ QStringList schemaScripts();
 /// it. Throws db::Error when the file already holds a schema or cannot be written.
 std::unique_ptr<db::Connection> createHostDatabase(const QString &path);
 
-/// Opens an existing plant database with the host's packages installed.
+/// Opens an existing plant database with the host's packages installed. Throws db::Error
+/// (in Portuguese, naming the file) when the file is missing, is not a database, or does
+/// not hold the host's objects.
 std::unique_ptr<db::Connection> openHostDatabase(const QString &path);
+
+/// Removes a plant database file with the files the engine and the sequences keep beside
+/// it. Throws db::Error naming a file that cannot be removed.
+void removeHostDatabase(const QString &path);
 
 }  // namespace korva::hostdb

@@ -1,14 +1,12 @@
 #include "hostdb/host_packages.h"
 
 #include "hostdb/host_session.h"
+#include "hostdb/role_password.h"
 #include "hostdb/sql_script.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 
-#include <QCryptographicHash>
-#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <map>
 #include <sqlite3.h>
 
 namespace korva::hostdb {
@@ -17,20 +15,10 @@ namespace {
 
 using db::Value;
 
-// Binds by name for statements run inside a package function.
-db::BindLookup binds(std::map<QString, Value> values)
-{
-    auto held = std::make_shared<std::map<QString, Value>>(std::move(values));
-    return [held](const QString &name) -> const Value * {
-        auto it = held->find(name.toUpper());
-        return it == held->end() ? nullptr : &it->second;
-    };
-}
-
-Value firstValue(sqlite3 *db, const QString &sql, std::map<QString, Value> values = {})
+Value firstValue(sqlite3 *db, const QString &sql, const db::BindMap &values = {})
 {
     db::ResultSet result;
-    db::executeOnHandle(db, sql, binds(std::move(values)), &result);
+    db::executeOnHandle(db, sql, values, &result);
     if (result.rows.empty() || result.rows.front().empty())
         return {};
     return result.rows.front().front();
@@ -125,10 +113,19 @@ void userFunction(sqlite3_context *ctx, sqlite3 *, sqlite3_value **)
 
 // --- DBMS_SESSION.SET_ROLE: "ROLE [IDENTIFIED BY password]", as Oracle's SET ROLE takes it ---
 
-QString passwordHash(const QString &salt, const QString &password)
+// A record of the older form is replaced by the slow one once its password is known to be
+// right. Only an improvement: when the row cannot be written now (another session holds
+// the database), the old record keeps working and the next check tries again.
+void upgradeRolePassword(sqlite3 *db, const QString &role, const QString &password)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash((salt + password).toUtf8(), QCryptographicHash::Sha256).toHex());
+    const RolePassword record = RolePassword::derive(password);
+    try {
+        db::executeOnHandle(db, QStringLiteral("update korva.papel set sal = :sal, senha_hash = :hash where papel = :papel"),
+                            db::BindMap{{QStringLiteral("SAL"), Value(record.salt)},
+                                        {QStringLiteral("HASH"), Value(record.hash)},
+                                        {QStringLiteral("PAPEL"), Value(role)}});
+    } catch (const db::Error &) {
+    }
 }
 
 void setRole(sqlite3_context *ctx, sqlite3 *db, sqlite3_value **argv)
@@ -145,14 +142,15 @@ void setRole(sqlite3_context *ctx, sqlite3 *db, sqlite3_value **argv)
 
     db::ResultSet stored;
     db::executeOnHandle(db, QStringLiteral("select sal, senha_hash from korva.papel where papel = :papel"),
-                        binds({{QStringLiteral("PAPEL"), Value(role)}}), &stored);
+                        db::BindMap{{QStringLiteral("PAPEL"), Value(role)}}, &stored);
     if (stored.rows.empty())
         throw db::Error(QStringLiteral("ORA-01919: role '%1' does not exist").arg(role));
-    const QString salt = stored.rows[0][0].toText();
-    const QString hash = stored.rows[0][1].toText();
-    const bool accepted = hash.isEmpty() ? !identified : identified && passwordHash(salt, password) == hash;
+    const RolePassword record{stored.rows[0][0].toText(), stored.rows[0][1].toText()};
+    const bool accepted = record.hash.isEmpty() ? !identified : identified && record.accepts(password);
     if (!accepted)
         throw db::Error(QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role));
+    if (identified && record.isLegacy())
+        upgradeRolePassword(db, role, password);
     HostSession::setRole(role);
     sqlite3_result_null(ctx);
 }
@@ -201,7 +199,7 @@ void setarDataUtilizacao(sqlite3_context *ctx, sqlite3 *db, sqlite3_value **argv
 {
     db::executeOnHandle(db, QStringLiteral("update korva_ven.layout_exp set data_utilizacao = sysdate "
                                            "where id_layout_exp = :id"),
-                        binds({{QStringLiteral("ID"), Value(sqlite3_value_double(argv[0]))}}));
+                        db::BindMap{{QStringLiteral("ID"), Value(sqlite3_value_double(argv[0]))}});
     sqlite3_result_null(ctx);
 }
 
@@ -212,8 +210,8 @@ void setarPortaSerialBalanca(sqlite3_context *ctx, sqlite3 *db, sqlite3_value **
 {
     db::executeOnHandle(db, QStringLiteral("update korva_pcp.parametro_balanca_item set porta = :porta "
                                            "where id_parametro_balanca_item = :id"),
-                        binds({{QStringLiteral("ID"), Value(sqlite3_value_double(argv[0]))},
-                               {QStringLiteral("PORTA"), Value(textArg(argv[1]))}}));
+                        db::BindMap{{QStringLiteral("ID"), Value(sqlite3_value_double(argv[0]))},
+                                    {QStringLiteral("PORTA"), Value(textArg(argv[1]))}});
     sqlite3_result_null(ctx);
 }
 
@@ -270,12 +268,19 @@ void registerHostPackages(sqlite3 *handle)
 
 void setRolePassword(db::Connection &connection, const QString &role, const QString &password)
 {
-    const QString salt = QString::number(QRandomGenerator::system()->generate64(), 16);
+    if (password.isEmpty())
+        throw db::Error(QStringLiteral("A senha do papel %1 não pode ser vazia.").arg(role.toUpper()));
+    if (password.contains(u'"')) {
+        // Sessions enable the role with IDENTIFIED BY "<password>", and Oracle's quoted
+        // names cannot hold a double quote: such a password could never be used.
+        throw db::Error(QStringLiteral("A senha do papel %1 não pode conter aspas duplas (\").").arg(role.toUpper()));
+    }
+    const RolePassword record = RolePassword::derive(password);
     const int changed = connection.execute(
         QStringLiteral("update korva.papel set sal = :sal, senha_hash = :hash where papel = :papel"),
-        binds({{QStringLiteral("SAL"), Value(salt)},
-               {QStringLiteral("HASH"), Value(passwordHash(salt, password))},
-               {QStringLiteral("PAPEL"), Value(role.toUpper())}}));
+        db::BindMap{{QStringLiteral("SAL"), Value(record.salt)},
+                    {QStringLiteral("HASH"), Value(record.hash)},
+                    {QStringLiteral("PAPEL"), Value(role.toUpper())}});
     if (changed == 0)
         throw db::Error(QStringLiteral("ORA-01919: role '%1' does not exist").arg(role.toUpper()));
 }

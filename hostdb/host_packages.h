@@ -25,8 +25,9 @@ namespace korva::hostdb {
 /// db::Error on failure.
 void registerHostPackages(sqlite3 *handle);
 
-/// Sets the password with which sessions enable an application role (stored as a salted
-/// hash). Throws db::Error for an unknown role.
+/// Sets the password with which sessions enable an application role (stored as a slow
+/// salted hash, RolePassword). Throws db::Error for an unknown role, and for an empty
+/// password or one holding a double quote, which no session could use.
 void setRolePassword(db::Connection &connection, const QString &role, const QString &password);
 
 /// Makes every connection the process opens from now on get the packages (idempotent).

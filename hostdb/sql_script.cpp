@@ -3,7 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dialect_translator.h"
 #include "platform/db/error.h"
-#include "platform/db/sqlite_exec.h"
+#include "platform/db/sqlite_statement.h"
 
 #include <QFile>
 
@@ -48,7 +48,7 @@ void runScript(sqlite3 *handle, const QString &script)
 {
     for (const QString &statement : splitScript(script)) {
         for (const QString &sql : db::DialectTranslator::toSqlite(statement))
-            db::execSqlite(handle, sql);
+            db::SqliteStatement::execute(handle, sql.toUtf8());
     }
 }
 

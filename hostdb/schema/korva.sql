@@ -47,8 +47,9 @@ CREATE TABLE korva.mensagem_erro (
 CREATE SEQUENCE korva.sq_mensagem_erro START WITH 1 INCREMENT BY 1;
 
 -- Application roles, as the data dictionary keeps them: a session enables a role with its
--- password (DBMS_SESSION.SET_ROLE). The password is kept as a salted SHA-256 hash; a role
--- without one cannot be enabled with a password until the installation sets it.
+-- password (DBMS_SESSION.SET_ROLE). The password is kept as a slow salted hash (PBKDF2,
+-- see hostdb/role_password.h); a role without one cannot be enabled with a password until
+-- the installation sets it.
 CREATE TABLE korva.papel (
   papel      VARCHAR2(30) NOT NULL PRIMARY KEY,
   sal        VARCHAR2(64),

@@ -51,6 +51,13 @@ KORVA_EXPORT void Ex_F_ProducaoAutomatizada(int32_t reserved1, int32_t modal, in
 /* Frees the library's global objects. No entry point but unloading may follow. */
 KORVA_EXPORT void LibExit(int32_t reserved1, int32_t reserved2, int32_t reserved3);
 
+/* Beyond the host boundary: the windows of the library by their class names, for tools
+ * and demos. KorvaWindowClasses() lists the classes this build can open, one name per line
+ * (UTF-8, sorted), valid until the next call into the library; KorvaOpenWindow() opens one
+ * as the window entry points open theirs (`modal` as above). */
+KORVA_EXPORT const char *KorvaWindowClasses(void);
+KORVA_EXPORT void KorvaOpenWindow(const char *className, int32_t modal);
+
 /* The text (UTF-8) of the failure of the last call, "" when it succeeded. Valid until the
  * next call into the library. */
 KORVA_EXPORT const char *KorvaLastFailure(void);

@@ -246,22 +246,21 @@ void TF_DetailGrid5::Grava()
     inTransaction([this] { MainTable->checkBrowseMode(); }, false, [this] { Altera(); });
 }
 
+// The change runs in a transaction of its own, or, when the caller has one open, as a
+// part of the caller's: the caller then commits the whole, and a failure here makes its
+// commit roll the whole back (committing the caller's half-done work from here would
+// break its unit). On failure the transaction is rolled back before `undo` runs.
 void TF_DetailGrid5::inTransaction(const std::function<void()> &change, bool deleting, const std::function<void()> &undo)
 {
-    // A transaction someone else opened is used, and committed or rolled back, here.
-    db::Connection &conn = connection();
-    if (!conn.inTransaction())
-        conn.startTransaction();
+    db::Transaction tx(connection(), db::Transaction::Mode::JoinOrBegin);
     try {
         change();
         MainTable->applyUpdates();
         OnCommit(deleting);
-        if (conn.inTransaction())
-            conn.commit();
+        tx.commit();
     } catch (...) {
         try {
-            if (conn.inTransaction())
-                conn.rollback();
+            tx.rollback();
             undo();
         } catch (...) {
             // The operation's own failure is the one to report.

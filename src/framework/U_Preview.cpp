@@ -3,6 +3,7 @@
 #include "framework/NumEdit.h"
 #include "framework/tool_bar_strip.h"
 #include "platform/print/banded_report.h"
+#include "platform/ui/modal_window.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/speed_button.h"
 
@@ -304,7 +305,7 @@ void TF_Preview::B_ImprimeClick()
 {
     QPrintDialog dialog(&printer_, this);
     dialog.setWindowTitle(QStringLiteral("Imprimir"));
-    if (dialog.exec() != QDialog::Accepted)
+    if (ui::execModal(dialog) != QDialog::Accepted)
         return;
     if (!printer_.isValid())
         throw Failure(QStringLiteral("A impressora escolhida não está disponível."));

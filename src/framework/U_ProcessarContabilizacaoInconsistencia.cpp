@@ -5,6 +5,7 @@
 #include "platform/core/date_time.h"
 #include "platform/core/format_settings.h"
 #include "platform/ui/dataset_grid.h"
+#include "platform/ui/modal_window.h"
 #include "platform/ui/speed_button.h"
 
 #include <QHeaderView>
@@ -195,7 +196,7 @@ void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick()
     printer.setDocName(Relatorio->title());
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Imprimir"));
-    if (dialog.exec() != QDialog::Accepted)
+    if (ui::execModal(dialog) != QDialog::Accepted)
         return;
     if (!printer.isValid())
         throw Failure(QStringLiteral("A impressora escolhida não está disponível."));

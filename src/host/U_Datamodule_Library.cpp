@@ -3,7 +3,6 @@
 #include "host/U_Erro.h"
 #include "host/database_helpers.h"
 #include "host/installation_settings.h"
-#include "host/modal_window.h"
 #include "host/session_binding.h"
 #include "host/window_registry.h"
 #include "platform/core/failure_handler.h"
@@ -11,11 +10,12 @@
 #include "platform/core/user_notice.h"
 #include "platform/db/query.h"
 #include "platform/ui/message_box_notices.h"
+#include "platform/ui/message_dialog.h"
+#include "platform/ui/modal_window.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QPointer>
 #include <QThread>
 #include <utility>
@@ -63,10 +63,17 @@ void keepUntilApplicationEnds(QWidget *window)
     windows.append(window);
 }
 
-db::BindLookup bindOne(const QString &name, db::Value value)
+// "KORVA_USER IDENTIFIED BY "<password>"", as SET ROLE takes it. Oracle's quoted names
+// cannot hold a double quote, and there is no escape for one: such a password is refused
+// before it can change the command.
+QString roleCommand(const QString &rolePassword)
 {
-    auto held = std::make_shared<db::Value>(std::move(value));
-    return [name, held](const QString &wanted) -> const db::Value * { return wanted == name ? held.get() : nullptr; };
+    if (rolePassword.contains(u'"')) {
+        throw Failure(QStringLiteral("A senha do papel %1 contém aspas duplas (\"), que o banco não aceita numa senha: "
+                                     "troque-a no banco e em SenhaPapel (%2).")
+                          .arg(kApplicationRole, InstallationSettings::filePath()));
+    }
+    return kApplicationRole + QStringLiteral(" IDENTIFIED BY \"") + rolePassword + u'"';
 }
 
 // What a new session of the library needs before its first statement: the application
@@ -76,13 +83,11 @@ void startSession(db::Connection &connection, const QString &rolePassword, doubl
 {
     if (!rolePassword.isEmpty()) {
         connection.execute(QStringLiteral("BEGIN DBMS_SESSION.SET_ROLE(:papel); END;"),
-                           bindOne(QStringLiteral("PAPEL"),
-                                   db::Value(kApplicationRole + QStringLiteral(" IDENTIFIED BY \"") + rolePassword
-                                             + QStringLiteral("\""))));
+                           db::BindMap{{QStringLiteral("PAPEL"), db::Value(roleCommand(rolePassword))}});
     }
     connection.execute(QStringLiteral("BEGIN KORVA.SET_NLS_PARAMETERS; END;"));
     connection.execute(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;"),
-                       bindOne(QStringLiteral("EMPRESA"), db::Value::real(company)));
+                       db::BindMap{{QStringLiteral("EMPRESA"), db::Value::real(company)}});
 }
 
 void requireUserInterfaceThread()
@@ -93,12 +98,6 @@ void requireUserInterfaceThread()
     }
     if (QThread::currentThread() != qApp->thread())
         throw Failure(QStringLiteral("A biblioteca só pode ser chamada pela thread da interface do usuário."));
-}
-
-void showRegisteredWindow(const QString &className, bool modal)
-{
-    libraryStartup();
-    MostraJanela(WindowRegistry::create(className), modal);
 }
 
 }  // namespace
@@ -284,12 +283,17 @@ void MostraJanela(QWidget *form, bool modal)
         return;
     }
     if (server - kClockTolerance > local || server + kClockTolerance < local) {
-        QMessageBox::warning(nullptr, QStringLiteral("Aviso"),
-                             QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
-                             QMessageBox::Ok);
+        ui::MessageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+                       ui::MessageType::Warning, ui::mbOK);
         return;
     }
-    showModal(window.get());
+    ui::execModal(*window);
+}
+
+void showRegisteredWindow(const QString &className, bool modal)
+{
+    libraryStartup();
+    MostraJanela(WindowRegistry::create(className), modal);
 }
 
 void Ex_F_LinhaProducao(bool modal)

@@ -75,6 +75,10 @@ void DBSync(const KorvaSession *session);
 /// afterwards; or without waiting, left open.
 void MostraJanela(QWidget *form, bool modal);
 
+/// Creates a window of a registered class and shows it with MostraJanela. Throws
+/// korva::Failure naming the class when this build does not have it.
+void showRegisteredWindow(const QString &className, bool modal);
+
 void Ex_F_LinhaProducao(bool modal);
 void Ex_F_ProducaoAutomatizada(bool modal);
 

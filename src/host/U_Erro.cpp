@@ -1,8 +1,8 @@
 #include "host/U_Erro.h"
 
-#include "host/modal_window.h"
 #include "host/window_registry.h"
 #include "platform/db/query.h"
+#include "platform/ui/modal_window.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -139,7 +139,7 @@ void TF_Erro::report(std::exception_ptr failure)
                                  << failureMessage(std::current_exception());
             sMensagemTecnica = failureMessage(next);
             showText(sMensagemTecnica);
-            exec();
+            ui::execModal(*this);
         }
     }
     reporting_ = false;
@@ -160,7 +160,7 @@ void TF_Erro::Translate(std::exception_ptr failure)
         q.open();
         showText(q.field(QStringLiteral("mensagem")).asString());
     }
-    exec();
+    ui::execModal(*this);
 }
 
 // A failed accounting run: its inconsistencies are recorded, shown once when there are
@@ -194,7 +194,7 @@ void TF_Erro::mostraInconsistencias()
     inconsistencies->close();
     inconsistencies->open();
     if (inconsistencies->recordCount() > 0)
-        showModal(window.get());
+        ui::execModal(*window);
 }
 
 void TF_Erro::Copiarinformaestcnicas1Click()

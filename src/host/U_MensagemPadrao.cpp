@@ -3,6 +3,7 @@
 #include "host/error_sound.h"
 #include "host/installation_settings.h"
 #include "platform/core/failure_handler.h"
+#include "platform/ui/modal_window.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -71,7 +72,7 @@ void MostraMensagemPadrao(const QString &text, int size, bool sound)
     dialog->btnSim->hide();
     dialog->btnNao->hide();
     dialog->btnOk->show();
-    dialog->exec();
+    ui::execModal(*dialog);
 }
 
 }  // namespace korva

@@ -1,8 +1,10 @@
 #include "host/database_helpers.h"
 
+#include "platform/core/ansi_text.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 
+#include <QStringDecoder>
 #include <QtEndian>
 #include <unistd.h>
 
@@ -45,6 +47,16 @@ int hexDigit(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+// An environment variable's bytes as text: UTF-8 when they are UTF-8, as a Linux session
+// writes them; otherwise the 8-bit text of a terminal session (Windows-1252), where a
+// byte such as 255 is "ÿ" and not an undecodable character.
+QString environmentText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? fromAnsi(bytes) : text;
 }
 
 }  // namespace
@@ -220,7 +232,7 @@ QString computerName()
 
 QString NomeEstacao()
 {
-    const QString client = qEnvironmentVariable("ClientName");
+    const QString client = environmentText(qgetenv("ClientName"));
     const QString trimmed = client.trimmed();
     // Terminal services leave these when there is no real client machine behind the session.
     const bool useComputer = trimmed.isEmpty() || trimmed == QLatin1String("Console")

@@ -6,8 +6,22 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <sys/stat.h>
 
 namespace korva {
+
+namespace {
+
+// In a folder that everyone may write, anyone may put a file of their own in place of the
+// settings; the sticky bit (as on /tmp) keeps others from removing or renaming it.
+bool writableByEveryone(const QString &folder)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(folder).constData(), &status) == 0 && (status.st_mode & S_IWOTH)
+        && !(status.st_mode & S_ISVTX);
+}
+
+}  // namespace
 
 QString InstallationSettings::filePath()
 {
@@ -40,6 +54,12 @@ QString InstallationSettings::secret(const QString &key)
         throw Failure(QStringLiteral("O arquivo %1 guarda senhas e pode ser lido por outros usuários: "
                                      "deixe-o legível somente pelo dono (chmod 600).")
                           .arg(path));
+    }
+    const QString folder = QFileInfo(path).absolutePath();
+    if (writableByEveryone(folder)) {
+        throw Failure(QStringLiteral("O arquivo %1 guarda senhas, mas a pasta %2 pode ser alterada por qualquer usuário: "
+                                     "tire a escrita dos outros (chmod o-w) ou guarde o arquivo noutra pasta.")
+                          .arg(path, folder));
     }
     return value;
 }

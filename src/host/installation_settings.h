@@ -10,8 +10,8 @@
 //   [Mensagens]
 //   SomErro=c:\work\Erro.wav                ; sound of the standard message window
 //
-// Secrets are read only from a file that its owner alone may read (as ssh and libpq
-// demand of theirs); they are never logged or shown.
+// Secrets are read only from a file that its owner alone may read, in a folder that not
+// everyone may write (as ssh and libpq demand of theirs); they are never logged or shown.
 
 #include <QString>
 
@@ -27,7 +27,8 @@ struct InstallationSettings {
     /// The settings without the secrets. A missing file gives the defaults.
     static InstallationSettings load();
     /// A secret of [Conexao] ("Password", "SenhaPapel"); empty when not set. Throws
-    /// korva::Failure when the file holding it can be read by others.
+    /// korva::Failure when the file holding it can be read by others, or lies in a folder
+    /// that everyone may write without the sticky bit.
     static QString secret(const QString &key);
 };
 

@@ -74,6 +74,23 @@ public:
 
     sqlite3 *handle() const { return db_; }
 
+    /// The declared types of a FROM item's columns, read from the engine as a connection does.
+    ColumnTypeLookup columnTypes() const
+    {
+        return [db = db_](const QString &fromItem) {
+            ColumnTypes types;
+            sqlite3_stmt *stmt = nullptr;
+            if (sqlite3_prepare_v2(db, ("SELECT * FROM " + fromItem).toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK) {
+                for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+                    const char *type = sqlite3_column_decltype(stmt, i);
+                    types.insert(QString::fromUtf8(sqlite3_column_name(stmt, i)).toUpper(), QString::fromUtf8(type ? type : ""));
+                }
+            }
+            sqlite3_finalize(stmt);
+            return types;
+        };
+    }
+
 private:
     static void returnNull(sqlite3_context *ctx, int, sqlite3_value **) { sqlite3_result_null(ctx); }
 
@@ -85,7 +102,7 @@ struct Translation {
     std::vector<const char *> sqlite;
 };
 
-void expectTranslations(const std::vector<Translation> &cases)
+void expectTranslations(const std::vector<Translation> &cases, bool readDates = false)
 {
     HostSchema schema;
     for (const Translation &c : cases) {
@@ -94,7 +111,8 @@ void expectTranslations(const std::vector<Translation> &cases)
         for (const char *s : c.sqlite)
             expected += QString::fromUtf8(s);
         QStringList actual;
-        ASSERT_NO_THROW(actual = DialectTranslator::toSqlite(QString::fromUtf8(c.oracle)));
+        ASSERT_NO_THROW(actual = DialectTranslator::toSqlite(QString::fromUtf8(c.oracle),
+                                                             readDates ? schema.columnTypes() : ColumnTypeLookup()));
         EXPECT_EQ(actual, expected);
         for (const QString &statement : actual)
             EXPECT_EQ(schema.prepareError(statement), "") << statement.toStdString();
@@ -105,7 +123,7 @@ TEST(DialectTranslator, TranslatesTheStatementsTheSystemRuns)
 {
     expectTranslations({
         {"select * from korva.korva_session where name like '*BDE*%' order by n_value",
-         {"SELECT * FROM KORVA__KORVA_SESSION WHERE NAME LIKE '*BDE*%' ORDER BY N_VALUE"}},
+         {"SELECT * FROM KORVA__KORVA_SESSION WHERE NAME LIKE '*BDE*%' ORDER BY N_VALUE NULLS LAST"}},
         {"delete korva.korva_session where name like '*BDE*%'",
          {"DELETE FROM KORVA__KORVA_SESSION WHERE NAME LIKE '*BDE*%'"}},
         {"SELECT SYSDATE \"Data\" FROM DUAL", {"SELECT SYSDATE() \"Data\""}},
@@ -135,13 +153,13 @@ TEST(DialectTranslator, TranslatesTheStatementsTheSystemRuns)
           "           RPAD(' ',40) VALOR1,\n           RPAD(' ',40) VALOR2\nWHERE 1 = 0"}},
         {"SELECT * FROM (select l.* from korva_pcp.linha_producao l where l.ativo = :ativo order by l.descricao)\n"
          "/* Clausula WHERE */\nWHERE ( \"DESCRICAO\" LIKE 'A''B%' )\n/* Clausula ORDER BY */\nORDER BY \"DESCRICAO\"",
-         {"SELECT * FROM (SELECT L.* FROM KORVA_PCP__LINHA_PRODUCAO L WHERE L.ATIVO = :ATIVO ORDER BY L.DESCRICAO)\n"
-          "/* Clausula WHERE */\nWHERE ( \"DESCRICAO\" LIKE 'A''B%' )\n/* Clausula ORDER BY */\nORDER BY \"DESCRICAO\""}},
+         {"SELECT * FROM (SELECT L.* FROM KORVA_PCP__LINHA_PRODUCAO L WHERE L.ATIVO = :ATIVO ORDER BY L.DESCRICAO NULLS LAST)\n"
+          "/* Clausula WHERE */\nWHERE ( \"DESCRICAO\" LIKE 'A''B%' )\n/* Clausula ORDER BY */\nORDER BY \"DESCRICAO\" NULLS LAST"}},
         // The lookup dialog's word search and the filter dialog's criteria with their test line.
         {"SELECT * FROM (\nselect l.id \"Código\", l.descricao \"Descrição\" from korva_pcp.linha_producao l\n)\n"
          "/* Clausula WHERE */\nWHERE Upper(\"Descrição\") LIKE '%D''A%' \n/* Clausula ORDER BY */\nORDER BY \"Código\"",
          {"SELECT * FROM (\nSELECT L.ID \"Código\", L.DESCRICAO \"Descrição\" FROM KORVA_PCP__LINHA_PRODUCAO L\n)\n"
-          "/* Clausula WHERE */\nWHERE UPPER(\"Descrição\") LIKE '%D''A%' \n/* Clausula ORDER BY */\nORDER BY \"Código\""}},
+          "/* Clausula WHERE */\nWHERE UPPER(\"Descrição\") LIKE '%D''A%' \n/* Clausula ORDER BY */\nORDER BY \"Código\" NULLS LAST"}},
         {"SELECT * FROM (select l.* from korva_pcp.linha_producao l)\n/* Clausula WHERE */\nWHERE \n"
          "  \"ID\" BETWEEN TO_DATE('01/03/2023', 'DD-MM-YYYY') AND TO_DATE('05/03/2023', 'DD-MM-YYYY')\n"
          "OR  \"ATIVO\" IN (1, -2.5)\nAND  \"DESCRICAO\" IS NULL \nAND 1 = 0",
@@ -153,7 +171,7 @@ TEST(DialectTranslator, TranslatesTheStatementsTheSystemRuns)
         {"select i.*, substr(i.descricao_erro, 1, 250) descricao from korva_fis.inconsistencia_contabilizacao i "
          "order by i.data, i.especie",
          {"SELECT I.*, SUBSTR(I.DESCRICAO_ERRO, 1, 250) DESCRICAO FROM KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO I "
-          "ORDER BY I.DATA, I.ESPECIE"}},
+          "ORDER BY I.DATA NULLS LAST, I.ESPECIE NULLS LAST"}},
     });
 }
 
@@ -189,13 +207,14 @@ TEST(DialectTranslator, RewritesOracleConstructs)
           "INSERT INTO KORVA__CLAUSULA_IN (CHAVE, NUMERO) VALUES (:C, 3)"}},
         {"  /* nothing to run */ ", {}},
         // DDL
-        {"CREATE GLOBAL TEMPORARY TABLE korva_pcp.tmp_caixa (id NUMBER(10), peso NUMBER(10,2), "
+        // (NUMBER columns with a precision add triggers: NumberColumnsAreStoredAsOracleStoresThem)
+        {"CREATE GLOBAL TEMPORARY TABLE korva_pcp.tmp_caixa (id NUMBER, peso FLOAT, "
          "nome VARCHAR2(100 CHAR), criado DATE DEFAULT SYSDATE, foto BLOB, obs CLOB) ON COMMIT PRESERVE ROWS",
-         {"CREATE TEMP TABLE IF NOT EXISTS KORVA_PCP__TMP_CAIXA (ID NUMBER(10), PESO NUMBER(10,2), "
+         {"CREATE TEMP TABLE IF NOT EXISTS KORVA_PCP__TMP_CAIXA (ID NUMBER, PESO FLOAT, "
           "NOME VARCHAR2(100), CRIADO DATE DEFAULT (SYSDATE()), FOTO BLOB, OBS CLOB)"}},
-        {"create table korva_pcp.caixa (id number(10) not null, criado date default sysdate not null, "
+        {"create table korva_pcp.caixa (id integer not null, criado date default sysdate not null, "
          "usuario varchar2(30) default user)",
-         {"CREATE TABLE KORVA_PCP__CAIXA (ID NUMBER(10) NOT NULL, CRIADO DATE DEFAULT (SYSDATE()) NOT NULL, "
+         {"CREATE TABLE KORVA_PCP__CAIXA (ID INTEGER NOT NULL, CRIADO DATE DEFAULT (SYSDATE()) NOT NULL, "
           "USUARIO VARCHAR2(30) DEFAULT (USER()))"}},
         {"create or replace view korva_pcp.v_linha as select id, descricao from korva_pcp.linha_producao where ativo = 1",
          {"DROP VIEW IF EXISTS KORVA_PCP__V_LINHA",
@@ -233,6 +252,20 @@ TEST(DialectTranslator, RefusesWhatItCannotTranslate)
         {"select 1 from dual; select 2 from dual", "more than one statement"},
         {"select 'abc from dual", "unterminated string literal"},
         {"select q'[it's]' from dual", "q-quoted"},
+        {"select * from t a left join t b on a.a = b.a where b.b(+) = 1", "ANSI join (LEFT JOIN table ON condition)"},
+        // A name in brackets is one name: the parenthesis in it opens nothing, and what
+        // follows the ";" is a second statement, named in the message.
+        {"select 1 as [(] from t; delete from t", "text after the first statement: delete from t"},
+        {"select 1 from t; /* x */ drop table t", "text after the first statement: drop table t"},
+        // Transaction control only in the forms the layer knows.
+        {"ROLLBACK TO0", "ROLLBACK followed by \"TO0\" is not supported"},
+        {"rollback work to savepoint a b", "ROLLBACK followed by \"b\""},
+        {"rollback to 'a'", "ROLLBACK followed by \"'a'\""},
+        {"rollback immediate", "ROLLBACK followed by \"immediate\""},
+        {"commit write nowait", "COMMIT followed by \"write nowait\""},
+        {"commit work comment 'x'", "COMMIT followed by \"comment 'x'\""},
+        {"begin rollback to0; end;", "ROLLBACK followed by \"to0\""},
+        {"rollback to", "ROLLBACK TO without a savepoint name"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.oracle);
@@ -284,6 +317,148 @@ TEST(DialectTranslator, BindNamesInOrderOfFirstAppearance)
         SCOPED_TRACE(c.sql);
         EXPECT_EQ(DialectTranslator::bindNames(QString::fromUtf8(c.sql)), c.names);
     }
+}
+
+// A table with decimal NUMBER columns gets the triggers that store their values as Oracle
+// does (their effect is tested on a connection); whole-number columns get none.
+TEST(DialectTranslator, DecimalNumberColumnsGetTheirTriggers)
+{
+    HostSchema schema;
+    const struct {
+        const char *oracle;
+        int triggers;
+    } cases[] = {
+        {"create table korva_pcp.peca (id number(10) primary key, peso number(10,3), fator number(*,2), "
+         "centena number(5,-2), nome varchar2(10), constraint uk_peca unique (peso))", 2},
+        {"create global temporary table korva_pcp.tmp_peca (peso number(12,3)) on commit delete rows", 2},
+        {"create table korva_pcp.contador (id number(10), quantidade number(6,0), valor number, taxa float)", 0},
+        {"create table korva_pcp.copia as select * from korva_pcp.peca", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.oracle);
+        const QStringList statements = DialectTranslator::toSqlite(QString::fromUtf8(c.oracle));
+        ASSERT_EQ(statements.size(), 1 + c.triggers);
+        for (const QString &statement : statements)
+            schema.exec(statement.toUtf8().constData());
+        for (qsizetype k = 1; k < statements.size(); ++k) {
+            EXPECT_TRUE(statements[k].contains(QLatin1String("STORE_NUMBER(NEW.PESO, ")));
+            EXPECT_FALSE(statements[k].contains(QLatin1String("NEW.ID"))) << statements[k].toStdString();
+        }
+    }
+}
+
+TEST(DialectTranslator, TransactionControlInTheFormsItKnows)
+{
+    expectTranslations({
+        {"commit", {"COMMIT"}},
+        {"COMMIT WORK;", {"COMMIT"}},
+        {"rollback", {"ROLLBACK"}},
+        {"rollback work", {"ROLLBACK"}},
+        {"rollback to savepoint antes_da_caixa", {"ROLLBACK TO ANTES_DA_CAIXA"}},
+        {"rollback work to antes_da_caixa", {"ROLLBACK TO ANTES_DA_CAIXA"}},
+    });
+}
+
+TEST(DialectTranslator, BracketedNamesAreNames)
+{
+    expectTranslations({
+        {"select 1 as [(] from t", {"SELECT 1 AS [(] FROM T"}},
+        {"select [a;b] from (select a as [a;b] from t)", {"SELECT [a;b] FROM (SELECT A AS [a;b] FROM T)"}},
+    });
+}
+
+// Oracle reads NULL as empty text in a concatenation, and reads ||, + and - at one level
+// from left to right, after * and /.
+TEST(DialectTranslator, ConcatenationHasOraclesNullsAndPrecedence)
+{
+    expectTranslations({
+        {"select a || b from t", {"SELECT CONCAT(A, B) FROM T"}},
+        {"select '1' || '-' || null from dual", {"SELECT CONCAT(CONCAT('1', '-'), NULL)"}},
+        {"select nvl(a, 0) || '/' || t.b x from t", {"SELECT CONCAT(CONCAT(NVL(A, 0), '/'), T.B) X FROM T"}},
+        {"select 1 + 2 || 3 from dual", {"SELECT CONCAT(1 + 2, 3)"}},
+        {"select 'x' || 2 * 3 from dual", {"SELECT CONCAT('x', 2 * 3)"}},
+        {"select 10 - 2 || 'x' || 4 - 1 from dual", {"SELECT CONCAT(CONCAT(10 - 2, 'x'), 4) - 1"}},
+        {"select 'a' || - a from t", {"SELECT CONCAT('a', - A) FROM T"}},
+        {"select (a || b) || c from t", {"SELECT CONCAT((CONCAT(A, B)), C) FROM T"}},
+        {"select case when a = 1 then 'x' else 'y' end || 'z' from t",
+         {"SELECT CONCAT(CASE WHEN A = 1 THEN 'x' ELSE 'y' END, 'z') FROM T"}},
+        {"select a || substr(b, 1, 2) || date '2023-03-15' from t",
+         {"SELECT CONCAT(CONCAT(A, SUBSTR(B, 1, 2)), TO_DATE('2023-03-15', 'YYYY-MM-DD')) FROM T"}},
+        {"select * from t where a || 'x' = 'y' and b = 1", {"SELECT * FROM T WHERE CONCAT(A, 'x') = 'y' AND B = 1"}},
+        {"select * from (select a || b c from t)", {"SELECT * FROM (SELECT CONCAT(A, B) C FROM T)"}},
+        {"select a || -- note\n b from t", {"SELECT CONCAT(A, -- note\n B) FROM T"}},
+        {"select :1 || :2 || :1 from dual", {"SELECT CONCAT(CONCAT(:1, :2), :1)"}},
+    });
+    HostSchema schema;
+    const auto value = [&](const char *oracle) {
+        return schema.firstValue(DialectTranslator::toSqlite(QString::fromUtf8(oracle)).value(0));
+    };
+    EXPECT_EQ(value("select '1' || '-' || null from dual"), "1-");
+    EXPECT_EQ(value("select 1 + 2 || 3 from dual"), "33");
+    EXPECT_EQ(value("select 10 - 2 || 'x' from dual"), "8x");
+    EXPECT_EQ(value("select 'a' || 0.5 from dual"), "a.5");
+    EXPECT_EQ(value("select nvl(null || null, 'nulo') from dual"), "nulo");
+}
+
+TEST(DialectTranslator, OrderByPutsNullsWhereOracleDoes)
+{
+    expectTranslations({
+        {"select a from t order by a", {"SELECT A FROM T ORDER BY A NULLS LAST"}},
+        {"select a from t order by a desc, b, c asc", {"SELECT A FROM T ORDER BY A DESC NULLS FIRST, B NULLS LAST, C ASC NULLS LAST"}},
+        {"select a from t order by a nulls first, b desc nulls last", {"SELECT A FROM T ORDER BY A NULLS FIRST, B DESC NULLS LAST"}},
+        {"select a from t order by nvl(a, 0) desc", {"SELECT A FROM T ORDER BY NVL(A, 0) DESC NULLS FIRST"}},
+        {"select a from t order by 1 /* coluna */", {"SELECT A FROM T ORDER BY 1 NULLS LAST /* coluna */"}},
+        {"select * from (select a from t order by a) order by a desc",
+         {"SELECT * FROM (SELECT A FROM T ORDER BY A NULLS LAST) ORDER BY A DESC NULLS FIRST"}},
+        {"select a from t order by a for update", {"SELECT A FROM T ORDER BY A NULLS LAST"}},
+        {"select row_number() over (order by a desc) n from t", {"SELECT ROW_NUMBER() OVER (ORDER BY A DESC NULLS FIRST) N FROM T"}},
+        {"select a from t union select b from t order by 1", {"SELECT A FROM T UNION SELECT B FROM T ORDER BY 1 NULLS LAST"}},
+    });
+}
+
+// A text literal meets a DATE column as Oracle reads it: as a date in the session's format.
+TEST(DialectTranslator, TextComparedWithADateColumnIsADate)
+{
+    expectTranslations(
+        {
+            {"select * from korva_fis.inconsistencia_contabilizacao where data = '01/03/2023'",
+             {"SELECT * FROM KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO WHERE DATA = TO_DATE('01/03/2023')"}},
+            {"select * from korva_fis.inconsistencia_contabilizacao i where i.data not between '01/03/2023' and '05/03/2023'",
+             {"SELECT * FROM KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO I WHERE I.DATA NOT BETWEEN TO_DATE('01/03/2023') "
+              "AND TO_DATE('05/03/2023')"}},
+            {"select * from korva_fis.inconsistencia_contabilizacao where data in ('01/03/2023', '02/03/2023')",
+             {"SELECT * FROM KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO WHERE DATA IN (TO_DATE('01/03/2023'), "
+              "TO_DATE('02/03/2023'))"}},
+            {"select * from korva_fis.inconsistencia_contabilizacao where '01/03/2023' <= data",
+             {"SELECT * FROM KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO WHERE TO_DATE('01/03/2023') <= DATA"}},
+            {"select * from korva_fis.inconsistencia_contabilizacao where data like '%/03/2023'",
+             {"SELECT * FROM KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO WHERE TO_CHAR(AS_DATE(DATA)) LIKE '%/03/2023'"}},
+            {"select * from korva_fis.inconsistencia_contabilizacao where especie = '01/03/2023' and data is null",
+             {"SELECT * FROM KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO WHERE ESPECIE = '01/03/2023' AND DATA IS NULL"}},
+            // The lookup's word search and the filter's criteria, on the list's own statement.
+            {"SELECT * FROM (\nselect i.data \"Data\", i.especie from korva_fis.inconsistencia_contabilizacao i\n)\n"
+             "/* Clausula WHERE */\nWHERE \"Data\" = '01/03/2023' \n/* Clausula ORDER BY */",
+             {"SELECT * FROM (\nSELECT I.DATA \"Data\", I.ESPECIE FROM KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO I\n)\n"
+              "/* Clausula WHERE */\nWHERE \"Data\" = TO_DATE('01/03/2023') \n/* Clausula ORDER BY */"}},
+            {"SELECT * FROM (select * from korva_fis.inconsistencia_contabilizacao) x\nWHERE Upper(x.\"DATA\") LIKE '%03/2023%'",
+             {"SELECT * FROM (SELECT * FROM KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO) X\nWHERE UPPER(AS_DATE(X.\"DATA\")) "
+              "LIKE '%03/2023%'"}},
+            {"update korva_fis.inconsistencia_contabilizacao set especie = 'x' where data < '01/03/2023'",
+             {"UPDATE KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO SET ESPECIE = 'x' WHERE DATA < TO_DATE('01/03/2023')"}},
+            {"update korva_fis.inconsistencia_contabilizacao i set i.especie = 'x', i.data = '01/03/2023 10:00'",
+             {"UPDATE KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO AS I SET ESPECIE = 'x', DATA = TO_DATE('01/03/2023 10:00')"}},
+            {"delete korva_fis.inconsistencia_contabilizacao i where i.data = '01/03/2023'",
+             {"DELETE FROM KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO AS I WHERE I.DATA = TO_DATE('01/03/2023')"}},
+            // The name is found in its own query level, through the qualifier that names it.
+            {"select * from t x, korva_fis.inconsistencia_contabilizacao i where x.a = '01/03/2023' and i.data = '02/03/2023'",
+             {"SELECT * FROM T X, KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO I WHERE X.A = '01/03/2023' AND "
+              "I.DATA = TO_DATE('02/03/2023')"}},
+            {"select * from t where a in (select 1 from korva_fis.inconsistencia_contabilizacao where data = '01/03/2023') "
+             "and b = '01/03/2023'",
+             {"SELECT * FROM T WHERE A IN (SELECT 1 FROM KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO WHERE "
+              "DATA = TO_DATE('01/03/2023')) AND B = '01/03/2023'"}},
+        },
+        true);
 }
 
 }  // namespace

@@ -277,5 +277,60 @@ TEST_F(OracleFunctions, SysdateReadsTheServerClockAndIsMarkedAsDate)
     setLocalClock({});
 }
 
+// Oracle's answers: every letter changes case, the accented ones of Portuguese and Spanish
+// too, one character for one.
+TEST_F(OracleFunctions, UpperAndLowerMapAccentedLetters)
+{
+    expectAll({
+        {"UPPER('Produção')", "'PRODUÇÃO'"},
+        {"LOWER('PRODUÇÃO')", "'produção'"},
+        {"UPPER('àáâãäçéêíóôõúüñ')", "'ÀÁÂÃÄÇÉÊÍÓÔÕÚÜÑ'"},
+        {"LOWER('ÀÁÂÃÄÇÉÊÍÓÔÕÚÜÑ')", "'àáâãäçéêíóôõúüñ'"},
+        {"UPPER('Año, pingüino, acción')", "'AÑO, PINGÜINO, ACCIÓN'"},
+        {"UPPER('Straße')", "'STRAßE'"},
+        {"UPPER('Costela 7,9 kg')", "'COSTELA 7,9 KG'"},
+        {"UPPER(0.5)", "'.5'"},
+        {"LOWER(TO_DATE('15/03/2023', 'DD/MM/YYYY'))", "'15/03/2023'"},
+        {"UPPER('')", "NULL"},
+        {"LOWER(NULL)", "NULL"},
+    });
+}
+
+// A DATE column's value is a plain day count; marked as a date it reads as Oracle writes it.
+TEST_F(OracleFunctions, AsDateMarksAColumnValueAsADate)
+{
+    expectAll({
+        {"TO_CHAR(45000)", "'45000'"},
+        {"TO_CHAR(AS_DATE(45000))", "'15/03/2023'"},
+        {"TO_CHAR(AS_DATE(45000.5))", "'15/03/2023 12:00:00'"},
+        {"AS_DATE(NULL)", "NULL"},
+    });
+}
+
+// How a NUMBER(p,s) column stores a value: rounded half away from zero to s decimals;
+// ORA-01438 when more than p - s digits stand before the point.
+TEST_F(OracleFunctions, StoreNumberKeepsTheColumnsScaleAndPrecision)
+{
+    const char *tooLarge = "error: ORA-01438: value larger than specified precision allowed for this column (T.C)";
+    expectAll({
+        {"STORE_NUMBER(12.515122026, 10, 3, 'T.C')", "12.515"},
+        {"STORE_NUMBER(2.0005, 10, 3, 'T.C')", "2.001"},
+        {"STORE_NUMBER(-2.0005, 10, 3, 'T.C')", "-2.001"},
+        {"STORE_NUMBER(1.005, 10, 2, 'T.C')", "1.01"},
+        {"STORE_NUMBER(0.1 + 0.2, 10, 3, 'T.C')", "0.3"},
+        {"STORE_NUMBER(2.5, 10, 0, 'T.C')", "3"},
+        {"STORE_NUMBER(-2.5, 10, 0, 'T.C')", "-3"},
+        {"STORE_NUMBER(12345, 5, -2, 'T.C')", "12300"},
+        {"STORE_NUMBER(1234567.4, 10, 3, 'T.C')", "1234567.4"},
+        {"STORE_NUMBER(9999999.9996, 10, 3, 'T.C')", tooLarge},  // rounds up to 8 digits
+        {"STORE_NUMBER(12345678, 10, 3, 'T.C')", tooLarge},
+        {"STORE_NUMBER(100000, 5, 0, 'T.C')", tooLarge},
+        {"STORE_NUMBER(99999, 5, 0, 'T.C')", "99999"},
+        {"STORE_NUMBER(0.0004, 3, 3, 'T.C')", "0"},
+        {"STORE_NUMBER(NULL, 10, 3, 'T.C')", "NULL"},
+        {"STORE_NUMBER('12,5', 10, 3, 'T.C')", "error: ORA-01722: invalid number"},
+    });
+}
+
 }  // namespace
 }  // namespace korva::db

@@ -107,6 +107,29 @@ TEST_F(QueryTest, FieldTypesFromDeclarationsAndFromComputedValues)
     EXPECT_THROW(q.field(QStringLiteral("nao_existe")), Error);
 }
 
+// A numeric field knows its column's precision and scale, so that it can be shown with as
+// many decimals as the database keeps.
+TEST_F(QueryTest, NumericFieldsKnowTheirPrecisionAndScale)
+{
+    data.connection().execute(QStringLiteral("CREATE TABLE korva_pcp.medida (a NUMBER(10,3), b NUMBER(6), c NUMBER, "
+                                             "d NUMBER(*,2), e FLOAT, f NUMBER(5,-2))"));
+    Query q;
+    q.sql() = QStringList{QStringLiteral("select m.*, a * 2 dobro, l.descricao from korva_pcp.medida m, korva_pcp.linha l")};
+    q.open();
+    const struct {
+        const char *field;
+        int precision;
+        int scale;
+    } expected[] = {
+        {"A", 10, 3}, {"B", 6, 0},  {"C", -1, -1},     {"D", 38, 2},
+        {"E", -1, -1}, {"F", 5, -2}, {"DOBRO", -1, -1}, {"DESCRICAO", -1, -1},
+    };
+    for (const auto &e : expected) {
+        EXPECT_EQ(q.field(QString::fromUtf8(e.field)).precision(), e.precision) << e.field;
+        EXPECT_EQ(q.field(QString::fromUtf8(e.field)).scale(), e.scale) << e.field;
+    }
+}
+
 TEST_F(QueryTest, NavigationAndLocate)
 {
     Query q;

@@ -1,7 +1,7 @@
 #pragma once
 // What the framework's widget tests share: the demo plant bound as "Data_Base" with the
-// session's user and program set, the translation dispatcher, and a driver for modal
-// dialogs (a short timer acts on the next modal window once it is up and active).
+// session's user and program set, the translation dispatcher, and the script that answers
+// the test's modal windows and message boxes.
 
 #include "hostdb/demo_framework.h"
 #include "hostdb/demo_plant.h"
@@ -9,15 +9,12 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/ui/translation_dispatcher.h"
+#include "../support/modal_script.h"
 #include "../support/temp_database.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMessageBox>
-#include <QPointer>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace korva::test {
@@ -33,54 +30,8 @@ protected:
     }
     void TearDown() override
     {
-        delete modals;  // timers still waiting for a window go with the test
         ui::TranslationDispatcher::setMain(nullptr);
         hostdb::HostSession::reset();
-    }
-
-    /// Runs `action` on the next modal window that opens (once it is up and active, and of
-    /// the kind `accepts` wants), from the event loop. Fails the test when none opens within
-    /// the time-out, unless the window is `optional`: an optional wait also ends when the
-    /// window that was in front when it began has closed.
-    void whenModal(std::function<void(QWidget *)> action, int timeoutMs = 5000, bool optional = false,
-                   std::function<bool(QWidget *)> accepts = {})
-    {
-        QPointer<QWidget> before = QApplication::activeModalWidget();
-        const bool hadFront = before;
-        auto *timer = new QTimer(modals);
-        auto started = std::make_shared<QElapsedTimer>();
-        started->start();
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, modals, [=] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (modal && modal != before && modal->isVisible() && modal->isActiveWindow() && (!accepts || accepts(modal))) {
-                timer->stop();
-                timer->deleteLater();
-                action(modal);
-                return;
-            }
-            const bool frontClosed = hadFront && (!before || !before->isVisible());
-            if (started->elapsed() > timeoutMs || (optional && frontClosed)) {
-                timer->stop();
-                timer->deleteLater();
-                if (!optional)
-                    ADD_FAILURE() << "no modal window opened";
-            }
-        });
-        timer->start();
-    }
-
-    /// Answers the next message box with one of its buttons and keeps its text.
-    void answerMessage(QMessageBox::StandardButton button, QString *text = nullptr, bool optional = false)
-    {
-        whenModal(
-            [=](QWidget *w) {
-                auto *box = static_cast<QMessageBox *>(w);
-                if (text)
-                    *text = box->text();
-                box->button(button)->click();
-            },
-            5000, optional, [](QWidget *w) { return qobject_cast<QMessageBox *>(w) != nullptr; });
     }
 
     /// Rows of a statement on the plant database.
@@ -112,7 +63,7 @@ protected:
     TempDatabase file;
     db::Database data{QStringLiteral("Data_Base")};
     ui::TranslationDispatcher dispatcher;
-    QObject *modals = new QObject;
+    ModalScript modals;
 };
 
 }  // namespace korva::test

@@ -28,9 +28,7 @@ protected:
         QDir().mkpath(QStringLiteral(KORVA_SCREENSHOT_DIR));
         list = std::make_unique<TF_Corte>();
         list->resize(780, 430);
-        list->show();
-        QApplication::setActiveWindow(list.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(list.get()));
+        ASSERT_TRUE(showActive(*list));
     }
     void TearDown() override
     {
@@ -40,7 +38,7 @@ protected:
     }
     static void save(QWidget *window, const char *name)
     {
-        QTest::qWait(50);
+        QCoreApplication::processEvents();  // pending layout and paint requests first
         const QImage picture = window->grab().toImage();
         ASSERT_FALSE(picture.isNull());
         EXPECT_TRUE(picture.save(QStringLiteral(KORVA_SCREENSHOT_DIR "/%1.png").arg(QString::fromLatin1(name))));
@@ -56,21 +54,20 @@ TEST_F(ScreenshotTest, ListAndEditWindow)
     list->DBGrid1->setFocus();
     list->MainTable->setRecNo(2);
     save(list.get(), "lista_cortes");
-    whenModal([&](QWidget *d) {
-        save(d, "detalhe_corte");
-        list->F_CorteDetalhe->B_Sair->click();
+    modals.inWindow<TF_CorteDetalhe>([](TF_CorteDetalhe &d) {
+        save(&d, "detalhe_corte");
+        d.B_Sair->click();
     });
     list->B_Altera->click();
 }
 
 TEST_F(ScreenshotTest, LookupDialog)
 {
-    whenModal([](QWidget *d) {
-        auto *dialog = qobject_cast<TF_PesquisaGlobal5 *>(d);
-        dialog->Word_Search->setText(QStringLiteral("co"));
-        dialog->B_Localiza->click();
-        save(d, "pesquisa");
-        dialog->B_Cancela->click();
+    modals.inWindow<TF_PesquisaGlobal5>([](TF_PesquisaGlobal5 &dialog) {
+        dialog.Word_Search->setText(QStringLiteral("co"));
+        dialog.B_Localiza->click();
+        save(&dialog, "pesquisa");
+        dialog.B_Cancela->click();
     });
     TF_PesquisaGlobal5::shared().Open(QStringLiteral("select id_corte \"Código\", descricao \"Descrição\", "
                                                      "peso_medio \"Peso Médio\" from korva_pcp.corte"),
@@ -79,9 +76,8 @@ TEST_F(ScreenshotTest, LookupDialog)
 
 TEST_F(ScreenshotTest, FilterDialog)
 {
-    whenModal([](QWidget *d) {
-        auto *dialog = qobject_cast<TF_FiltroGlobal2 *>(d);
-        db::Query &q = *dialog->Q_Criterio;
+    modals.inWindow<TF_FiltroGlobal2>([](TF_FiltroGlobal2 &dialog) {
+        db::Query &q = *dialog.Q_Criterio;
         const char *rows[][5] = {{"E", "ESPECIE", "IGUAL", "B", ""},
                                  {"E", "PESO_MEDIO", "ENTRE", "1", "5"},
                                  {"OU", "DESCRICAO", "CONTENDO", "Costela", ""}};
@@ -93,8 +89,8 @@ TEST_F(ScreenshotTest, FilterDialog)
             q.post();
         }
         q.setRecNo(1);
-        save(d, "filtro");
-        dialog->B_Cancela->click();
+        save(&dialog, "filtro");
+        dialog.B_Cancela->click();
     });
     list->B_Filtro->click();
 }
@@ -112,13 +108,12 @@ TEST_F(ScreenshotTest, AccountingInconsistencies)
 
 TEST_F(ScreenshotTest, ListingPreview)
 {
-    whenModal([](QWidget *d) {
-        auto *preview = qobject_cast<TF_Preview *>(d);
-        preview->showNormal();
-        preview->resize(900, 700);
-        QTRY_VERIFY(preview->pageCount() > 0);
-        save(d, "preview_listagem");
-        preview->B_Sair->click();
+    modals.inWindow<TF_Preview>([](TF_Preview &preview) {
+        preview.showNormal();
+        preview.resize(900, 700);
+        ASSERT_TRUE(waitUntil([&] { return preview.pageCount() > 0; }));
+        save(&preview, "preview_listagem");
+        preview.B_Sair->click();
     });
     list->B_Print->click();
 }

@@ -202,6 +202,11 @@ TEST(WorkstationName, ClientNameWhenRealElseComputerName)
         {"estação1", QStringLiteral("ESTAçãO1")},
         {"balanca7", QStringLiteral("BALANCA7")},
         {"  pc01  ", QStringLiteral("PC01")},
+        // A terminal session's 8-bit text: byte 255 is "ÿ", the mark of a garbled name.
+        {"pc\xFF" "abc", computer},
+        {"\xFF\xFF\xFF\xFF\xFF", computer},
+        {"esta\xE7\xE3o2", QStringLiteral("ESTAçãO2")},
+        {"pc\xC3\xBF" "abc", computer},  // the same "ÿ" in UTF-8
     };
     const QByteArray saved = qgetenv("ClientName");
     const bool wasSet = qEnvironmentVariableIsSet("ClientName");
@@ -212,8 +217,6 @@ TEST(WorkstationName, ClientNameWhenRealElseComputerName)
             qunsetenv("ClientName");
         EXPECT_EQ(NomeEstacao(), c.expected) << (c.clientName ? c.clientName : "(unset)");
     }
-    qputenv("ClientName", (QStringLiteral("pc") + QChar(0xFF) + QStringLiteral("abc")).toUtf8());
-    EXPECT_EQ(NomeEstacao(), computer);
     if (wasSet)
         qputenv("ClientName", saved);
     else

@@ -4,6 +4,8 @@
 #include "korva/host.h"
 #include "../support/temp_database.h"
 
+#include <QApplication>
+#include <QWidget>
 #include <dlfcn.h>
 #include <gmock/gmock.h>
 
@@ -55,6 +57,25 @@ TEST(LibraryExports, TheHostBindsAndCallsTheLibraryThroughItsEntryPoints)
     EXPECT_STREQ(lastFailure(), "A janela TF_LinhaProducao não está disponível nesta versão da biblioteca.");
     producao(0, 0x100, 0);  // only the low byte counts: shown without waiting
     EXPECT_STREQ(lastFailure(), "A janela TF_ProducaoAutomatizada não está disponível nesta versão da biblioteca.");
+
+    // Windows by class name, for tools and demos.
+    const auto classes = entry<decltype(&KorvaWindowClasses)>(library, "KorvaWindowClasses");
+    const auto openWindow = entry<decltype(&KorvaOpenWindow)>(library, "KorvaOpenWindow");
+    EXPECT_THAT(QString::fromUtf8(classes()).split(u'\n'), ::testing::Contains(QStringLiteral("TF_Corte")));
+    EXPECT_STREQ(lastFailure(), "");
+    openWindow("TF_Estoque", 1);
+    EXPECT_STREQ(lastFailure(), "A janela TF_Estoque não está disponível nesta versão da biblioteca.");
+    openWindow(nullptr, 1);
+    EXPECT_THAT(lastFailure(), HasSubstr("falta o nome da classe"));
+    openWindow("TF_Corte", 0);
+    EXPECT_STREQ(lastFailure(), "");
+    QWidget *cuts = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("F_Corte") && w->isVisible())
+            cuts = w;
+    }
+    ASSERT_NE(cuts, nullptr);
+    cuts->close();
 
     libExit(0, 0, 0);
     EXPECT_STREQ(lastFailure(), "");

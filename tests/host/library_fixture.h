@@ -1,7 +1,7 @@
 #pragma once
 // The library started as the host starts it, bound with DBSync to a demo plant the test
 // holds as the host's own connection; settings from a file of the test's own; windows of
-// the test registered by name; modal windows driven from a timer, as a user acts on them.
+// the test registered by name; modal windows answered through the test's script.
 
 #include "host/U_Datamodule_Library.h"
 #include "host/U_Erro.h"
@@ -9,49 +9,17 @@
 #include "host_fixture.h"
 #include "hostdb/host_database.h"
 #include "platform/core/failure_handler.h"
+#include "../support/modal_script.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QSettings>
-#include <QTimer>
 #include <QWidget>
-#include <functional>
 
 namespace korva::test {
 
-/// Runs `act` on the next modal window, from a timer of the event loop that runs it. Gives
-/// up after `timeoutMs`, so a window that never comes cannot hold later tests.
-inline void onNextModal(std::function<void(QWidget *)> act, int timeoutMs = 5000)
-{
-    auto *timer = new QTimer;
-    auto *since = new QElapsedTimer;
-    since->start();
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, since, act, timeoutMs] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal && since->elapsed() < timeoutMs)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        delete since;
-        if (modal)
-            act(modal);
-    });
-    timer->start();
-}
-
-/// Lets the event loop run until `done` holds or `timeoutMs` pass.
-inline bool processUntil(const std::function<bool()> &done, int timeoutMs = 5000)
-{
-    QElapsedTimer since;
-    since.start();
-    while (!done() && since.elapsed() < timeoutMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
-/// A window of the test suite: counts how often it was shown and closes itself once shown.
+/// A window of the test suite: counts how often it was made, shown and destroyed.
 class TestWindow : public QWidget {
+    Q_OBJECT
 public:
     static inline int shown = 0;
     static inline int created = 0;
@@ -60,12 +28,7 @@ public:
     ~TestWindow() override { ++destroyed; }
 
 protected:
-    void showEvent(QShowEvent *) override
-    {
-        ++shown;
-        if (isModal())
-            QTimer::singleShot(0, this, [this] { close(); });
-    }
+    void showEvent(QShowEvent *) override { ++shown; }
 };
 
 class LibraryTest : public ::testing::Test {
@@ -114,19 +77,17 @@ protected:
     /// A row of the host's session table.
     void sessionRow(const QString &name, const QString &value, double order)
     {
-        auto held = std::make_shared<std::map<QString, db::Value>>(std::map<QString, db::Value>{
-            {QStringLiteral("N"), db::Value(name)}, {QStringLiteral("V"), db::Value(value)}, {QStringLiteral("O"), db::Value(order)}});
         host->execute(QStringLiteral("insert into korva.korva_session (name, c_value, n_value) values (:n, :v, :o)"),
-                      [held](const QString &k) -> const db::Value * {
-                          auto it = held->find(k);
-                          return it == held->end() ? nullptr : &it->second;
-                      });
+                      db::BindMap{{QStringLiteral("N"), db::Value(name)},
+                                  {QStringLiteral("V"), db::Value(value)},
+                                  {QStringLiteral("O"), db::Value(order)}});
     }
     qint64 hostCount(const QString &sql) { return host->select(sql).rows.at(0).at(0).toInt64(); }
     db::Database &database() { return DataModule_Library->Database1; }
 
     TempDatabase file;
     std::unique_ptr<db::Connection> host;
+    ModalScript modals;
 };
 
 }  // namespace korva::test

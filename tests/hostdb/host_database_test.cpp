@@ -7,8 +7,10 @@
 #include "platform/db/query.h"
 #include "../support/temp_database.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <thread>
 
 using namespace korva;
@@ -203,10 +205,74 @@ TEST_F(HostDatabaseTest, WorkerConnectionsShareTheSessionContext)
     EXPECT_EQ(q.field(0).asLargeInt(), sequence + 1);
 }
 
+// The demo's cut registry as its windows read it: the lookup's word search on the
+// registration date and on an accented name, and the average weight kept with the three
+// decimals of its NUMBER(10,3) column.
+TEST_F(HostDatabaseTest, CutRegistryIsReadAsOracleReadsIt)
+{
+    auto lookup = [&](const QString &criterion) {
+        q.close();
+        run({QStringLiteral("SELECT * FROM ("),
+             QStringLiteral("select c.id_corte, c.descricao, c.data_cadastro from korva_pcp.corte c where c.codigo_empresa = 1"),
+             QStringLiteral(")"), QStringLiteral("/* Clausula WHERE */"), QStringLiteral("WHERE ") + criterion,
+             QStringLiteral("/* Clausula ORDER BY */"), QStringLiteral("ORDER BY \"DESCRICAO\"")});
+        QStringList names;
+        for (q.first(); !q.eof(); q.next())
+            names << q.field(QStringLiteral("DESCRICAO")).asString();
+        return names;
+    };
+    EXPECT_EQ(lookup(QStringLiteral("\"DATA_CADASTRO\" = '01/03/2023' ")),
+              (QStringList{QStringLiteral("Alcatra"), QStringLiteral("Picanha")}));
+    EXPECT_EQ(lookup(QStringLiteral("Upper(\"DATA_CADASTRO\") LIKE '%/04/2023%' ")),
+              (QStringList{QStringLiteral("Costela Janela"), QStringLiteral("Cupim")}));
+    EXPECT_EQ(lookup(QStringLiteral("Upper(\"DESCRICAO\") LIKE '%FILÉ%' ")), QStringList{QStringLiteral("Contrafilé")});
+
+    exec({QStringLiteral("update korva_pcp.corte set peso_medio = 12.515122026 where id_corte = 1")});
+    q.close();
+    run({QStringLiteral("select peso_medio from korva_pcp.corte where id_corte = 1")});
+    EXPECT_DOUBLE_EQ(q.field(0).asFloat(), 12.515);
+    EXPECT_EQ(q.field(0).scale(), 3);
+}
+
 TEST(HostDatabaseCreate, RefusesAFileThatAlreadyHoldsADatabase)
 {
     TempDatabase file;
     hostdb::createHostDatabase(file.path());
     EXPECT_THROW(hostdb::createHostDatabase(file.path()), Error);
-    EXPECT_THROW(hostdb::openHostDatabase(file.path() + QStringLiteral(".nao")), Error);
+}
+
+TEST(HostDatabaseOpen, NamesTheFileAndWhatIsWrongWithIt)
+{
+    TempDatabase file;
+    const QString folder = file.folder();
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile f(QDir(folder).filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QString text = write(QStringLiteral("notas.txt"), "não é um banco\n");
+    const QString empty = write(QStringLiteral("vazio.db"), {});
+    const QString otherDatabase = QDir(folder).filePath(QStringLiteral("outro.db"));
+    Connection::open(otherDatabase)->execute(QStringLiteral("create table t (x number)"));
+
+    const struct {
+        QString path;
+        std::string message;
+    } cases[] = {
+        {QDir(folder).filePath(QStringLiteral("nao-existe.db")), "não existe"},
+        {folder, "não é um arquivo de banco de dados"},
+        {text, "não é um banco de dados SQLite"},
+        {empty, "não é um banco de dados SQLite"},
+        {otherDatabase, "não tem as tabelas do sistema"},
+    };
+    for (const auto &c : cases) {
+        try {
+            hostdb::openHostDatabase(c.path);
+            ADD_FAILURE() << "opened " << c.path.toStdString();
+        } catch (const Error &e) {
+            EXPECT_THAT(e.message().toStdString(), ::testing::HasSubstr(c.path.toStdString())) << c.message;
+            EXPECT_THAT(e.message().toStdString(), ::testing::HasSubstr(c.message));
+        }
+    }
 }

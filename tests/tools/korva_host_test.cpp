@@ -1,70 +1,109 @@
 // korva-host run as a person runs it, on a machine without a display.
 #include "../support/temp_database.h"
+#include "tool_process.h"
 
-#include <QProcess>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <gmock/gmock.h>
 
+using namespace korva::test;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
-namespace {
-
-struct HostRun {
-    int status = -1;
-    std::string out, err;
-};
-
-HostRun korvaHost(const QStringList &arguments)
+TEST(KorvaHost, TheDemoShowsTheCutListAndNamesTheWindowsItHasForOneItHasNot)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(KORVA_HOST_EXE), arguments);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput().toStdString(),
-            p.readAllStandardError().toStdString()};
-}
-
-}  // namespace
-
-TEST(KorvaHost, DemoLoadsTheLibraryBindsAndReportsAWindowThatIsNotThereYet)
-{
-    korva::test::TempDatabase file;
-    const HostRun run = korvaHost({QStringLiteral("--demo"), QStringLiteral("--db"), file.path(), QStringLiteral("linhas")});
-    EXPECT_EQ(run.status, 1);
+    TempDatabase file;
+    const QString shots = QDir(file.folder()).filePath(QStringLiteral("imagens"));
+    const ToolRun run = korvaHost({QStringLiteral("--demo"), QStringLiteral("--db"), file.path(), QStringLiteral("--close-after"),
+                                   QStringLiteral("0"), QStringLiteral("--screenshots"), shots});
+    EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("planta de demonstração criada"));
-    EXPECT_THAT(run.out, HasSubstr("biblioteca carregada"));
     EXPECT_THAT(run.out, HasSubstr("DBSync: sessão ligada (usuário KORVA, empresa 1, idioma 1)"));
-    EXPECT_THAT(run.err, HasSubstr("Ex_F_LinhaProducao falhou: A janela TF_LinhaProducao não está disponível nesta "
-                                   "versão da biblioteca."));
+    EXPECT_THAT(run.out, HasSubstr("janela cortes (TF_Corte) fechada"));
     EXPECT_THAT(run.out, HasSubstr("LibExit: biblioteca finalizada"));
+    const QImage shot(QDir(shots).filePath(QStringLiteral("F_Corte.png")));
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_GT(shot.width(), 100);
 
-    // The plant stays: a second run uses it and, without windows, succeeds.
-    const HostRun again = korvaHost({QStringLiteral("--demo"), QStringLiteral("--db"), file.path(), QStringLiteral("--user"),
-                                 QStringLiteral("operador"), QStringLiteral("--language"), QStringLiteral("3")});
-    EXPECT_EQ(again.status, 0) << again.err;
-    EXPECT_THAT(again.out, ::testing::Not(HasSubstr("criada")));
-    EXPECT_THAT(again.out, HasSubstr("usuário OPERADOR, empresa 1, idioma 3"));
+    // The plant stays; a window this build does not have is a notice, and the run goes on.
+    const ToolRun lines = korvaHost({QStringLiteral("--db"), file.path(), QStringLiteral("--user"), QStringLiteral("operador"),
+                                     QStringLiteral("--language"), QStringLiteral("3"), QStringLiteral("--close-after"),
+                                     QStringLiteral("0"), QStringLiteral("linhas"), QStringLiteral("cortes")});
+    EXPECT_EQ(lines.status, 0) << lines.err;
+    EXPECT_THAT(lines.out, Not(HasSubstr("criada")));
+    EXPECT_THAT(lines.out, HasSubstr("usuário OPERADOR, empresa 1, idioma 3"));
+    EXPECT_THAT(lines.out, HasSubstr("a janela linhas (TF_LinhaProducao) ainda não existe nesta versão da biblioteca; "
+                                     "janelas disponíveis: cortes"));
+    EXPECT_THAT(lines.out, HasSubstr("janela cortes (TF_Corte) fechada"));
+    EXPECT_THAT(lines.err, Not(HasSubstr("korva-host:")));
 }
 
-TEST(KorvaHost, RefusesWhatItCannotServe)
+TEST(KorvaHost, AWindowShownWithoutWaitingKeepsTheHostRunningUntilItCloses)
 {
-    korva::test::TempDatabase file;
+    TempDatabase file;
+    const ToolRun run = korvaHost({QStringLiteral("--demo"), QStringLiteral("--db"), file.path(), QStringLiteral("--modeless"),
+                                   QStringLiteral("--close-after"), QStringLiteral("0")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("janela cortes (TF_Corte) aberta"));
+    EXPECT_THAT(run.out, HasSubstr("janela \"Cortes\" (F_Corte) fechada"));
+    EXPECT_THAT(run.out, HasSubstr("LibExit: biblioteca finalizada"));
+}
+
+TEST(KorvaHost, AWrongCommandLineIsRefusedBeforeAnythingElseIsDone)
+{
     const struct {
         QStringList arguments;
-        int status;
         const char *message;
     } cases[] = {
-        {{QStringLiteral("--db"), file.path()}, 1, "não encontrado (use --db ou --demo)"},
-        {{QStringLiteral("--demo"), QStringLiteral("--db"), file.path(), QStringLiteral("--user"), QStringLiteral("ninguem")},
-         1, "usuário NINGUEM não cadastrado ou inativo"},
-        {{QStringLiteral("--demo"), QStringLiteral("--db"), file.path(), QStringLiteral("estoque")}, 2, "janela desconhecida"},
-        {{QStringLiteral("--demo"), QStringLiteral("--db"), file.path(), QStringLiteral("--language"), QStringLiteral("4")}, 2,
-         "idioma"},
+        {{QStringLiteral("--close-after"), QStringLiteral("-5")}, "--close-after -5: o tempo deve ser"},
+        {{QStringLiteral("--language"), QStringLiteral("4")},
+         "--language 4: o idioma deve ser 1 (português), 2 (espanhol) ou 3 (inglês)"},
+        {{QStringLiteral("--demo"), QStringLiteral("estoque")}, "janela desconhecida \"estoque\""},
     };
     for (const auto &c : cases) {
-        const HostRun run = korvaHost(c.arguments);
-        EXPECT_EQ(run.status, c.status) << c.message;
+        const ToolRun run = korvaHost(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_EQ(run.out, "");  // not even the notice about closing windows
         EXPECT_THAT(run.err, HasSubstr(c.message));
+        EXPECT_THAT(run.err, HasSubstr("Veja korva-host --help."));
+    }
+    const ToolRun help = korvaHost({QStringLiteral("--help")});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_THAT(help.out, HasSubstr("Uso: korva-host [opções] [janelas...]"));
+    EXPECT_THAT(help.out, Not(HasSubstr("Displays")));
+    EXPECT_THAT(help.err, Not(HasSubstr("korva-host")));
+}
+
+TEST(KorvaHost, WhatTheDatabaseCannotServeIsAFailureThatNamesIt)
+{
+    TempDatabase file;
+    const QString missing = QDir(file.folder()).filePath(QStringLiteral("nao-existe.db"));
+    const QString text = QDir(file.folder()).filePath(QStringLiteral("notas.txt"));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("uma linha de texto\n");
+    }
+    ASSERT_EQ(korvaHost({QStringLiteral("--demo"), QStringLiteral("--db"), file.path(), QStringLiteral("cortes"),
+                         QStringLiteral("--close-after"), QStringLiteral("0")})
+                  .status,
+              0);
+    const struct {
+        QStringList arguments;
+        std::string message;
+    } cases[] = {
+        {{QStringLiteral("--db"), missing}, "o banco da planta " + missing.toStdString() + " (de --db) não existe"},
+        {{QStringLiteral("--db"), text}, "O arquivo " + text.toStdString() + " não é um banco de dados SQLite."},
+        {{QStringLiteral("--db"), file.path(), QStringLiteral("--user"), QStringLiteral("ninguem")},
+         "usuário NINGUEM não cadastrado ou inativo"},
+        {{QStringLiteral("--db"), file.path(), QStringLiteral("--company"), QStringLiteral("9")}, "empresa 9 não cadastrada"},
+    };
+    for (const auto &c : cases) {
+        const ToolRun run = korvaHost(c.arguments);
+        EXPECT_EQ(run.status, 1) << c.message;
+        EXPECT_THAT(run.err, HasSubstr(c.message));
+        EXPECT_THAT(run.err, Not(HasSubstr("use --db")));
+        EXPECT_THAT(run.out, Not(HasSubstr("biblioteca carregada")));
     }
 }

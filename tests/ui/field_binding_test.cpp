@@ -3,6 +3,7 @@
 // still in a control.
 #include "platform/core/failure_handler.h"
 #include "platform/db/database.h"
+#include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/ui/beep.h"
 #include "platform/ui/check_box_binding.h"
@@ -17,13 +18,13 @@
 #include "platform/ui/memo_binding.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/radio_group_binding.h"
+#include "platform/ui/modal_window.h"
 #include "platform/ui/text_binding.h"
+#include "../support/modal_script.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
-#include <QTimer>
-#include "platform/db/error.h"
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -74,12 +75,7 @@ protected:
         layout->addWidget(w);
         return w;
     }
-    void showWindow()
-    {
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
+    void showWindow() { ASSERT_TRUE(test::showActive(window)); }
     QString text(const char *field) { return lote.field(QString::fromLatin1(field)).asString(); }
 
     Database data{QStringLiteral("Data_Base")};
@@ -92,6 +88,7 @@ protected:
     QLineEdit *other = nullptr;
     int beeps = 0;
     std::function<void()> previousBeep;
+    test::ModalScript modals;
 };
 
 }  // namespace
@@ -139,12 +136,12 @@ TEST_F(FieldBindingTest, AnExitCheckThatThrowsKeepsTheFocus)
     binding->setExitHandler([] { throw Abort(); });
     edit->setFocus();
     other->setFocus();
-    QTRY_VERIFY(edit->hasFocus());
+    EXPECT_TRUE(test::waitUntil([&] { return edit->hasFocus(); }));
     EXPECT_TRUE(failures.empty());
 
     binding->setExitHandler([] { throw Error(QStringLiteral("Lote inválido")); });
     other->setFocus();
-    QTRY_VERIFY(edit->hasFocus());
+    EXPECT_TRUE(test::waitUntil([&] { return edit->hasFocus(); }));
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0], QStringLiteral("Lote inválido"));
 
@@ -167,12 +164,11 @@ TEST_F(FieldBindingTest, ADialogTakingTheFocusIsNoExit)
     edit->setFocus();
     QDialog dialog(&window);
     auto *inside = new QLineEdit(&dialog);
-    QTimer::singleShot(0, [&] {
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    modals.inWindow<QDialog>([&](QDialog &d) {
         inside->setFocus();
-        dialog.accept();
+        d.accept();
     });
-    dialog.exec();
+    ui::execModal(dialog);
     EXPECT_EQ(checks, 0);
 }
 

@@ -2,10 +2,9 @@
 // database, sets the session up as the ERP does (user, company, program, language, and the
 // "*BDE*" parameter rows of korva.korva_session), loads libkorvaproducao.so from its own
 // folder, binds it with DBSync, opens the windows named on the command line and calls
-// LibExit at the end.
-//
-//   korva-host [--db FILE | --demo] [--user U] [--company N] [--language N] [--modeless]
-//              [--close-after MS] [--screenshots DIR] [linhas] [producao]
+// LibExit at the end. `korva-host --help` describes the options.
+#include "host_options.h"
+#include "host_windows.h"
 #include "hostdb/demo_plant.h"
 #include "hostdb/host_database.h"
 #include "hostdb/host_packages.h"
@@ -15,17 +14,21 @@
 #include "production_library.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <memory>
 
 using namespace korva;
+using host::HostOptions;
+using host::HostWindow;
 
 namespace {
+
+constexpr int kFailure = 1;
+constexpr int kUsageError = 2;
+constexpr int kOffscreenCloseAfterMs = 3000;
 
 void say(const QString &text)
 {
@@ -36,12 +39,7 @@ void say(const QString &text)
 int fail(const QString &text)
 {
     std::fprintf(stderr, "korva-host: %s\n", qPrintable(text));
-    return 1;
-}
-
-QString dataFolder()
-{
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("korva"));
+    return kFailure;
 }
 
 // The parameters the ERP hands to the library it loads, in the session table of its own
@@ -55,26 +53,102 @@ void handOverParameters(db::Connection &connection, const hostdb::HostSession &s
     };
     int order = 0;
     for (const auto &[key, value] : rows) {
-        auto held = std::make_shared<std::map<QString, db::Value>>(std::map<QString, db::Value>{
-            {QStringLiteral("NAME"), db::Value(QStringLiteral("*BDE*") + key)},
-            {QStringLiteral("VALOR"), db::Value(value)},
-            {QStringLiteral("ORDEM"), db::Value(++order)}});
         connection.execute(QStringLiteral("insert into korva.korva_session (name, c_value, n_value) "
                                           "values (:name, :valor, :ordem)"),
-                           [held](const QString &name) -> const db::Value * {
-                               auto it = held->find(name);
-                               return it == held->end() ? nullptr : &it->second;
-                           });
+                           db::BindMap{{QStringLiteral("NAME"), db::Value(QStringLiteral("*BDE*") + key)},
+                                       {QStringLiteral("VALOR"), db::Value(value)},
+                                       {QStringLiteral("ORDEM"), db::Value(++order)}});
     }
 }
 
-bool userExists(db::Connection &connection, const QString &user)
+bool rowExists(db::Connection &connection, const QString &sql, const QString &bind, const db::Value &value)
 {
-    auto held = std::make_shared<db::Value>(user);
-    const db::ResultSet r = connection.select(
-        QStringLiteral("select count(*) from korva.usuario where usuario = :usuario and ativo = 1"),
-        [held](const QString &name) -> const db::Value * { return name == QLatin1String("USUARIO") ? held.get() : nullptr; });
+    const db::ResultSet r = connection.select(sql, db::BindMap{{bind, value}});
     return r.rows.at(0).at(0).toInt64() > 0;
+}
+
+QString missingDatabase(const HostOptions &options, const QString &path)
+{
+    if (!options.database.isEmpty()) {
+        return QStringLiteral("o banco da planta %1 (de --db) não existe: crie-o com korva-hostdb create, ou acrescente "
+                              "--demo para criar nele a planta de demonstração")
+            .arg(path);
+    }
+    return QStringLiteral("o banco da planta %1 (o padrão, sem --db) não existe: indique outro com --db, crie-o com "
+                          "korva-hostdb create ou use --demo")
+        .arg(path);
+}
+
+// Opens the plant database (creating the demo plant when asked) and sets the session up.
+std::unique_ptr<db::Connection> openPlant(const HostOptions &options, const hostdb::HostSession &session, QString &error)
+{
+    const QString path = options.databasePath();
+    hostdb::installHostPackages();
+    if (options.demo && !QFileInfo::exists(path)) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        hostdb::createDemoPlant(path);
+        say(QStringLiteral("planta de demonstração criada em %1").arg(path));
+    }
+    if (!QFileInfo::exists(path)) {
+        error = missingDatabase(options, path);
+        return nullptr;
+    }
+    auto connection = hostdb::openHostDatabase(path);
+    if (!rowExists(*connection, QStringLiteral("select count(*) from korva.usuario where usuario = :usuario and ativo = 1"),
+                   QStringLiteral("USUARIO"), db::Value(session.user))) {
+        error = QStringLiteral("usuário %1 não cadastrado ou inativo em %2 (cadastre-o com korva-hostdb add-user)")
+                    .arg(session.user, path);
+        return nullptr;
+    }
+    if (!rowExists(*connection, QStringLiteral("select count(*) from korva_fis.empresa where codigo_empresa = :codigo"),
+                   QStringLiteral("CODIGO"), db::Value::int32(session.company))) {
+        error = QStringLiteral("empresa %1 não cadastrada em %2 (cadastre-a com korva-hostdb add-company)")
+                    .arg(session.company)
+                    .arg(path);
+        return nullptr;
+    }
+    say(QStringLiteral("banco da planta: %1").arg(path));
+    hostdb::HostSession::set(session);
+    handOverParameters(*connection, session);
+    return connection;
+}
+
+bool openWindow(host::ProductionLibrary &library, const HostWindow &window, bool modal)
+{
+    hostdb::HostSession::setProgram(window.program);
+    switch (window.entry) {
+    case HostWindow::Entry::LinhaProducao:
+        return library.openLinhaProducao(modal);
+    case HostWindow::Entry::ProducaoAutomatizada:
+        return library.openProducaoAutomatizada(modal);
+    case HostWindow::Entry::ByClassName:
+        break;
+    }
+    return library.openWindow(window.className, modal);
+}
+
+QString availableWindows(const QStringList &classes)
+{
+    QStringList names;
+    for (const HostWindow &w : host::hostWindows()) {
+        if (classes.contains(w.className))
+            names << w.name;
+    }
+    return names.isEmpty() ? QStringLiteral("nenhuma") : names.join(QStringLiteral(", "));
+}
+
+bool anyWindowShown()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget *w) { return w->isVisible(); });
+}
+
+// Qt's offscreen platform says this of every window it shows; it tells the user nothing.
+QtMessageHandler qtMessages = nullptr;
+void quietOffscreenNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message != QLatin1String("This plugin does not support propagateSizeHints()"))
+        qtMessages(type, context, message);
 }
 
 }  // namespace
@@ -86,73 +160,44 @@ int main(int argc, char **argv)
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (noDisplay)
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qtMessages = qInstallMessageHandler(quietOffscreenNotes);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korva-host"));
 
-    QCommandLineParser cli;
-    cli.setApplicationDescription(QStringLiteral("Sistema hospedeiro de teste da biblioteca de produção."));
-    cli.addHelpOption();
-    const QCommandLineOption dbOption(QStringLiteral("db"), QStringLiteral("Banco da planta (SQLite)."), QStringLiteral("arquivo"));
-    const QCommandLineOption demoOption(QStringLiteral("demo"), QStringLiteral("Usa a planta de demonstração, criando-a se faltar."));
-    const QCommandLineOption userOption(QStringLiteral("user"), QStringLiteral("Usuário da sessão."), QStringLiteral("usuário"), QStringLiteral("KORVA"));
-    const QCommandLineOption companyOption(QStringLiteral("company"), QStringLiteral("Empresa da sessão."), QStringLiteral("código"), QStringLiteral("1"));
-    const QCommandLineOption languageOption(QStringLiteral("language"), QStringLiteral("Idioma: 1 português, 2 espanhol, 3 inglês."), QStringLiteral("n"), QStringLiteral("1"));
-    const QCommandLineOption modelessOption(QStringLiteral("modeless"), QStringLiteral("Abre as janelas sem esperar que fechem."));
-    const QCommandLineOption closeOption(QStringLiteral("close-after"), QStringLiteral("Fecha cada janela depois desse tempo (padrão sem tela: 3000)."), QStringLiteral("ms"));
-    const QCommandLineOption shotsOption(QStringLiteral("screenshots"), QStringLiteral("Pasta das imagens das janelas fechadas automaticamente."), QStringLiteral("pasta"));
-    cli.addOptions({dbOption, demoOption, userOption, companyOption, languageOption, modelessOption, closeOption, shotsOption});
-    cli.addPositionalArgument(QStringLiteral("janelas"), QStringLiteral("linhas (linhas de produção), producao (produção automatizada)."));
-    cli.process(app);
-
-    const QStringList windows = cli.positionalArguments();
-    for (const QString &w : windows) {
-        if (w != QLatin1String("linhas") && w != QLatin1String("producao")) {
-            std::fprintf(stderr, "korva-host: janela desconhecida \"%s\" (use linhas ou producao)\n", qPrintable(w));
-            return 2;
-        }
+    HostOptions options;
+    QString error;
+    if (!HostOptions::parse(QApplication::arguments().mid(1), options, error)) {
+        std::fprintf(stderr, "korva-host: %s\nVeja korva-host --help.\n", qPrintable(error));
+        return kUsageError;
     }
-    bool companyOk = false, languageOk = false;
-    hostdb::HostSession session;
-    session.user = cli.value(userOption).toUpper();
-    session.company = cli.value(companyOption).toInt(&companyOk);
-    session.language = cli.value(languageOption).toInt(&languageOk);
-    if (!companyOk || !languageOk || session.language < 1 || session.language > 3) {
-        std::fprintf(stderr, "korva-host: empresa e idioma (1 a 3) são números\n");
-        return 2;
+    if (options.help) {
+        std::fputs(qPrintable(HostOptions::helpText()), stdout);
+        return 0;
     }
+    QStringList windows = options.windows;
+    if (windows.isEmpty() && options.demo)
+        windows << host::demoWindow().name;
 
     std::unique_ptr<host::OffscreenPilot> pilot;
-    if (cli.isSet(closeOption) || QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        const int ms = cli.isSet(closeOption) ? cli.value(closeOption).toInt() : 3000;
-        pilot = std::make_unique<host::OffscreenPilot>(ms, cli.value(shotsOption));
+    if (options.closeAfterMs || QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        const int ms = options.closeAfterMs.value_or(kOffscreenCloseAfterMs);
+        pilot = std::make_unique<host::OffscreenPilot>(ms, options.screenshots);
         say(QStringLiteral("sem tela: cada janela é fechada %1 ms depois de aparecer").arg(ms));
     }
 
     // The plant database and the ERP's session on it.
-    const bool demo = cli.isSet(demoOption);
-    const QString path = QFileInfo(cli.isSet(dbOption)
-                                       ? cli.value(dbOption)
-                                       : QDir(dataFolder()).filePath(demo ? QStringLiteral("demo-plant.db") : QStringLiteral("plant.db")))
-                             .absoluteFilePath();
+    hostdb::HostSession session;
+    session.user = options.user;
+    session.company = options.company;
+    session.language = options.language;
     std::unique_ptr<db::Connection> connection;
     try {
-        hostdb::installHostPackages();
-        if (demo && !QFileInfo::exists(path)) {
-            QDir().mkpath(QFileInfo(path).absolutePath());
-            hostdb::createDemoPlant(path);
-            say(QStringLiteral("planta de demonstração criada em %1").arg(path));
-        }
-        if (!QFileInfo::exists(path))
-            return fail(QStringLiteral("banco da planta %1 não encontrado (use --db ou --demo)").arg(path));
-        connection = hostdb::openHostDatabase(path);
-        say(QStringLiteral("banco da planta: %1").arg(path));
-        if (!userExists(*connection, session.user))
-            return fail(QStringLiteral("usuário %1 não cadastrado ou inativo").arg(session.user));
-        hostdb::HostSession::set(session);
-        handOverParameters(*connection, session);
+        connection = openPlant(options, session, error);
     } catch (const db::Error &e) {
         return fail(e.message());
     }
+    if (!connection)
+        return fail(error);
 
     host::ProductionLibrary library;
     if (!library.load(QCoreApplication::applicationDirPath()))
@@ -168,23 +213,27 @@ int main(int argc, char **argv)
             .arg(session.company)
             .arg(session.language));
 
-    const bool modal = !cli.isSet(modelessOption);
+    const QStringList classes = library.windowClasses();
+    const bool modal = !options.modeless;
     int status = 0;
     bool openWindows = false;
-    for (const QString &w : windows) {
-        const bool lines = w == QLatin1String("linhas");
-        const char *entry = lines ? "Ex_F_LinhaProducao" : "Ex_F_ProducaoAutomatizada";
-        hostdb::HostSession::setProgram(lines ? QStringLiteral("F_LINHAPRODUCAO") : QStringLiteral("F_PRODUCAOAUTOMATIZADA"));
-        const bool ok = lines ? library.openLinhaProducao(modal) : library.openProducaoAutomatizada(modal);
-        if (!ok) {
-            fail(QStringLiteral("%1 falhou: %2").arg(QLatin1String(entry), library.error()));
-            status = 1;
+    for (const QString &name : windows) {
+        const HostWindow &window = *host::findHostWindow(name);
+        if (!classes.contains(window.className)) {
+            say(QStringLiteral("a janela %1 (%2) ainda não existe nesta versão da biblioteca; janelas disponíveis: %3")
+                    .arg(window.name, window.className, availableWindows(classes)));
             continue;
         }
-        say(QStringLiteral("%1: janela %2").arg(QLatin1String(entry), modal ? QStringLiteral("fechada") : QStringLiteral("aberta")));
+        if (!openWindow(library, window, modal)) {
+            fail(QStringLiteral("a janela %1 (%2) falhou: %3").arg(window.name, window.className, library.error()));
+            status = kFailure;
+            continue;
+        }
+        say(QStringLiteral("janela %1 (%2) %3").arg(window.name, window.className, modal ? QStringLiteral("fechada") : QStringLiteral("aberta")));
         openWindows = openWindows || !modal;
     }
-    if (openWindows)
+    // Until the last window closes; one closed while it was opening ends nothing later.
+    if (openWindows && anyWindowShown())
         app.exec();
 
     if (!library.libExit())

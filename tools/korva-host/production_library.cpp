@@ -29,7 +29,9 @@ bool ProductionLibrary::load(const QString &folder)
     }
     return resolve(handle, "DBSync", dbSync_, error_) && resolve(handle, "Ex_F_LinhaProducao", linhaProducao_, error_)
         && resolve(handle, "Ex_F_ProducaoAutomatizada", producaoAutomatizada_, error_)
-        && resolve(handle, "LibExit", libExit_, error_) && resolve(handle, "KorvaLastFailure", lastFailure_, error_);
+        && resolve(handle, "LibExit", libExit_, error_) && resolve(handle, "KorvaOpenWindow", openWindow_, error_)
+        && resolve(handle, "KorvaWindowClasses", windowClasses_, error_)
+        && resolve(handle, "KorvaLastFailure", lastFailure_, error_);
 }
 
 bool ProductionLibrary::checked()
@@ -54,6 +56,18 @@ bool ProductionLibrary::openProducaoAutomatizada(bool modal)
 {
     producaoAutomatizada_(0, modal ? 1 : 0, 0);
     return checked();
+}
+
+bool ProductionLibrary::openWindow(const QString &className, bool modal)
+{
+    openWindow_(className.toUtf8().constData(), modal ? 1 : 0);
+    return checked();
+}
+
+QStringList ProductionLibrary::windowClasses()
+{
+    const QString classes = QString::fromUtf8(windowClasses_());
+    return checked() ? classes.split(u'\n', Qt::SkipEmptyParts) : QStringList();
 }
 
 bool ProductionLibrary::libExit()

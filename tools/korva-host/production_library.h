@@ -5,6 +5,7 @@
 #include "korva/host.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace korva::host {
 
@@ -20,6 +21,10 @@ public:
     bool dbSync(const KorvaSession &session);
     bool openLinhaProducao(bool modal);
     bool openProducaoAutomatizada(bool modal);
+    /// A window of the library by its class name.
+    bool openWindow(const QString &className, bool modal);
+    /// The window classes this build of the library has (empty with error() on failure).
+    QStringList windowClasses();
     bool libExit();
 
 private:
@@ -31,6 +36,8 @@ private:
     decltype(&::Ex_F_LinhaProducao) linhaProducao_ = nullptr;
     decltype(&::Ex_F_ProducaoAutomatizada) producaoAutomatizada_ = nullptr;
     decltype(&::LibExit) libExit_ = nullptr;
+    decltype(&::KorvaOpenWindow) openWindow_ = nullptr;
+    decltype(&::KorvaWindowClasses) windowClasses_ = nullptr;
     decltype(&::KorvaLastFailure) lastFailure_ = nullptr;
 };
 

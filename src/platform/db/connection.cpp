@@ -1,10 +1,11 @@
 #include "platform/db/connection.h"
 
+#include "platform/db/database_file.h"
 #include "platform/db/dialect_translator.h"
 #include "platform/db/error.h"
 #include "platform/db/oracle_functions.h"
 #include "platform/db/sequence_store.h"
-#include "platform/db/sqlite_exec.h"
+#include "platform/db/sqlite_statement.h"
 
 #include <QHash>
 #include <QSet>
@@ -17,36 +18,32 @@ namespace {
 constexpr int kDefaultBusyTimeoutMs = 30000;
 constexpr qsizetype kStatementCacheLimit = 256;
 
-QString errorText(sqlite3 *db)
-{
-    return QString::fromUtf8(sqlite3_errmsg(db));
-}
-
 using FunctionList = QSet<QPair<QByteArray, int>>;
 
 // The functions registered on a handle, from the engine's own list.
 FunctionList registeredFunctions(sqlite3 *db)
 {
     FunctionList list;
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name, narg FROM pragma_function_list", -1, &stmt, nullptr) != SQLITE_OK)
-        return list;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        list.insert({QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))).toUpper(),
-                     sqlite3_column_int(stmt, 1)});
+    SqliteStatement stmt(db, "SELECT name, narg FROM pragma_function_list");
+    while (stmt.step()) {
+        list.insert({QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt.get(), 0))).toUpper(),
+                     sqlite3_column_int(stmt.get(), 1)});
     }
-    sqlite3_finalize(stmt);
     return list;
 }
 
 bool functionExists(sqlite3 *db, const char *probe)
 {
-    sqlite3_stmt *stmt = nullptr;
-    const int rc = sqlite3_prepare_v2(db, probe, -1, &stmt, nullptr);
-    sqlite3_finalize(stmt);
-    return rc == SQLITE_OK;
+    try {
+        SqliteStatement stmt(db, probe);
+        return true;
+    } catch (const Error &) {
+        return false;
+    }
 }
 
+// Text goes to the engine as UTF-8 made from the QString: a lone surrogate becomes a
+// replacement character instead of swallowing the character after it.
 void bindValue(sqlite3_stmt *stmt, int index, const Value &value)
 {
     switch (value.kind()) {
@@ -72,7 +69,8 @@ void bindValue(sqlite3_stmt *stmt, int index, const Value &value)
             // Oracle has no empty string: an empty text is NULL.
             sqlite3_bind_null(stmt, index);
         } else {
-            sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+            const QByteArray utf8 = text.toUtf8();
+            sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         }
         return;
     }
@@ -90,9 +88,8 @@ Value columnValue(sqlite3_stmt *stmt, int i)
     case SQLITE_FLOAT:
         return Value::real(sqlite3_column_double(stmt, i));
     case SQLITE_TEXT: {
-        const auto *text = static_cast<const char16_t *>(sqlite3_column_text16(stmt, i));
-        const int bytes = sqlite3_column_bytes16(stmt, i);
-        return Value::string(QString::fromUtf16(text, bytes / qsizetype(sizeof(char16_t))));
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+        return Value::string(QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)));
     }
     case SQLITE_BLOB: {
         const auto *data = static_cast<const char *>(sqlite3_column_blob(stmt, i));
@@ -102,11 +99,6 @@ Value columnValue(sqlite3_stmt *stmt, int i)
         return {};
     }
 }
-
-
-}  // namespace
-
-namespace {
 
 // What a prepared statement's shape is: its result columns and its bind names. Read once
 // per prepared statement, not per run.
@@ -130,6 +122,64 @@ struct StatementShape {
     }
 };
 
+// Binds, steps and fetches one prepared statement; returns the rows it changed.
+int runStatement(SqliteStatement &stmt, const StatementShape &shape, const BindLookup &lookup, ResultSet *result)
+{
+    sqlite3_stmt *handle = stmt.get();
+    for (qsizetype i = 0; i < shape.bindNames.size(); ++i) {
+        const Value *value = lookup ? lookup(shape.bindNames[i]) : nullptr;
+        if (!value)
+            throw Error(QStringLiteral("No value for parameter '%1'").arg(shape.bindNames[i]), 0, 0,
+                        QString::fromUtf8(stmt.sql()));
+        bindValue(handle, int(i + 1), *value);
+    }
+    const int columns = int(shape.columns.size());
+    if (result && columns > 0) {
+        result->columns = shape.columns;
+        result->rows.clear();
+    }
+    bool firstRow = true;
+    while (stmt.step()) {
+        if (!result)
+            continue;
+        if (firstRow) {
+            for (int i = 0; i < columns; ++i) {
+                if (sqlite3_value_subtype(sqlite3_column_value(handle, i)) == kDateSubtype)
+                    result->columns[size_t(i)].dateResult = true;
+            }
+            firstRow = false;
+        }
+        std::vector<Value> row;
+        row.reserve(size_t(columns));
+        for (int i = 0; i < columns; ++i)
+            row.push_back(columnValue(handle, i));
+        result->rows.push_back(std::move(row));
+    }
+    return columns == 0 ? sqlite3_changes(sqlite3_db_handle(handle)) : 0;
+}
+
+// The declared types of the columns a FROM item gives, as the engine reads them; none when
+// the engine cannot read the item on its own (a correlated subquery, a missing table).
+ColumnTypes columnTypesOf(sqlite3 *db, const QString &fromItem)
+{
+    ColumnTypes types;
+    try {
+        SqliteStatement probe(db, (QStringLiteral("SELECT * FROM ") + fromItem).toUtf8());
+        const StatementShape shape(probe.get());
+        for (const ResultColumn &c : shape.columns)
+            types.insert(c.name.toUpper(), c.declaredType);
+    } catch (const Error &) {
+    }
+    return types;
+}
+
+bool changesSchema(const QString &sqliteSql)
+{
+    const QStringView t = QStringView(sqliteSql).trimmed();
+    return t.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive) || t.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive)
+        || t.startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive);
+}
+
 }  // namespace
 
 // The statements of one Oracle text, translated once and prepared at first use, kept by
@@ -139,25 +189,25 @@ struct StatementShape {
 class Connection::StatementCache {
 public:
     explicit StatementCache(sqlite3 *db) : db_(db) {}
-    ~StatementCache() { clear(); }
 
     struct Entry {
-        sqlite3_stmt *stmt = nullptr;
+        SqliteStatement stmt;
         StatementShape shape;
         bool busy = false;
-        explicit Entry(sqlite3_stmt *s) : stmt(s), shape(s) {}
+        explicit Entry(SqliteStatement s) : stmt(std::move(s)), shape(stmt.get()) {}
     };
 
     struct Statement {
-        QString sql;                   // SQLite dialect
-        bool transactionControl = false;  // COMMIT or ROLLBACK
-        std::shared_ptr<Entry> prepared;  // none until first use, or for a comment
+        QByteArray sql;                    // SQLite dialect, as the engine gets it
+        bool transactionControl = false;   // COMMIT or ROLLBACK
+        bool schemaChange = false;         // CREATE, DROP or ALTER
+        std::shared_ptr<Entry> prepared;   // none until first use, or for a comment
         bool preparedOnce = false;
     };
 
     using Translation = std::vector<Statement>;
 
-    // A statement lent for one run: reset and given back (or finalized when it was not
+    // A statement lent for one run: reset and given back (or dropped when it was not
     // kept) at the end of the scope.
     struct Lease {
         std::shared_ptr<Entry> entry;
@@ -167,11 +217,9 @@ public:
             if (!entry)
                 return;
             // Bindings stay: every run binds every parameter again.
-            sqlite3_reset(entry->stmt);
+            entry->stmt.reset();
             if (cached)
                 entry->busy = false;
-            else
-                sqlite3_finalize(entry->stmt);
         }
     };
 
@@ -181,12 +229,14 @@ public:
         if (auto it = translations_.constFind(oracleSql); it != translations_.constEnd())
             return *it;
         auto made = std::make_shared<Translation>();
-        for (const QString &sql : DialectTranslator::toSqlite(oracleSql)) {
+        const auto types = [this](const QString &fromItem) { return columnTypes(fromItem); };
+        for (const QString &sql : DialectTranslator::toSqlite(oracleSql, types)) {
             Statement st;
-            st.sql = sql;
+            st.sql = sql.toUtf8();
             const QStringView t = QStringView(sql).trimmed();
             st.transactionControl = t.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0 ||
                                     t.compare(QLatin1String("ROLLBACK"), Qt::CaseInsensitive) == 0;
+            st.schemaChange = changesSchema(sql);
             made->push_back(std::move(st));
         }
         if (translations_.size() >= kStatementCacheLimit)
@@ -195,25 +245,18 @@ public:
         return made;
     }
 
-    // Returns SQLITE_OK and fills lease (left empty for a statement that is only a
-    // comment), or the engine's code.
-    int acquire(Statement &st, Lease &lease)
+    // Fills lease (left empty for a statement that is only a comment). Throws db::Error.
+    void acquire(Statement &st, Lease &lease)
     {
         if (st.preparedOnce && (!st.prepared || !st.prepared->busy)) {
             if (st.prepared)
                 st.prepared->busy = true;
             lease.entry = st.prepared;
             lease.cached = true;
-            return SQLITE_OK;
+            return;
         }
-        sqlite3_stmt *stmt = nullptr;
-        const int rc = sqlite3_prepare16_v3(db_, st.sql.utf16(), int(st.sql.size() * sizeof(char16_t)),
-                                            SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
-        if (rc != SQLITE_OK) {
-            sqlite3_finalize(stmt);
-            return rc;
-        }
-        auto entry = stmt ? std::make_shared<Entry>(stmt) : nullptr;
+        SqliteStatement stmt(db_, st.sql, SqliteStatement::Lifetime::Kept);
+        auto entry = stmt ? std::make_shared<Entry>(std::move(stmt)) : nullptr;
         lease.entry = entry;
         if (!st.preparedOnce) {
             st.prepared = entry;
@@ -222,40 +265,41 @@ public:
                 entry->busy = true;
             lease.cached = true;
         }
-        return SQLITE_OK;
     }
 
-    void clear()
+    // After a change of the schema: translations may now read it otherwise (a column's
+    // declared type decides how a text compares with it).
+    void schemaChanged()
     {
-        for (const auto &t : std::as_const(translations_)) {
-            for (Statement &st : *t) {
-                if (st.prepared)
-                    sqlite3_finalize(st.prepared->stmt);
-            }
-        }
+        columnTypes_.clear();
         translations_.clear();
     }
 
 private:
+    ColumnTypes columnTypes(const QString &fromItem)
+    {
+        if (auto it = columnTypes_.constFind(fromItem); it != columnTypes_.constEnd())
+            return *it;
+        if (columnTypes_.size() >= kStatementCacheLimit)
+            columnTypes_.clear();
+        return *columnTypes_.insert(fromItem, columnTypesOf(db_, fromItem));
+    }
+
     void evictIdle()
     {
         for (auto it = translations_.begin(); it != translations_.end();) {
             const bool busy = std::any_of((*it)->begin(), (*it)->end(),
                                           [](const Statement &st) { return st.prepared && st.prepared->busy; });
-            if (busy) {
+            if (busy)
                 ++it;
-                continue;
-            }
-            for (Statement &st : **it) {
-                if (st.prepared)
-                    sqlite3_finalize(st.prepared->stmt);
-            }
-            it = translations_.erase(it);
+            else
+                it = translations_.erase(it);
         }
     }
 
     sqlite3 *db_;
     QHash<QString, std::shared_ptr<Translation>> translations_;
+    QHash<QString, ColumnTypes> columnTypes_;
 };
 
 std::unique_ptr<Connection> Connection::open(const QString &connectionString)
@@ -265,6 +309,9 @@ std::unique_ptr<Connection> Connection::open(const QString &connectionString)
         path = path.mid(7);
     if (path.isEmpty())
         throw Error(QStringLiteral("No database file given in the connection string"));
+    const bool inMemory = path == QLatin1String(":memory:");
+    if (!inMemory)
+        DatabaseFile::createIfMissing(path);
     sqlite3 *db = nullptr;
     const QByteArray file = path.toUtf8();
     // The engine's own per-call locking is left out: every use of the handle goes through
@@ -273,11 +320,10 @@ std::unique_ptr<Connection> Connection::open(const QString &connectionString)
                                    nullptr);
     if (rc != SQLITE_OK) {
         // The message comes from the half-opened handle, which must be closed all the same.
-        const QString message = db ? errorText(db) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close(db);
         throw Error(QStringLiteral("Cannot open database %1: %2").arg(path, message), rc);
     }
-    const bool inMemory = path == QLatin1String(":memory:");
     std::unique_ptr<Connection> c(new Connection(db, false, inMemory ? QString() : QStringLiteral("sqlite:") + path));
     c->configure();
     return c;
@@ -313,7 +359,7 @@ Connection::~Connection()
 
 void Connection::configure()
 {
-    auto pragma = [this](const char *sql) { execSqlite(db_, sql); };
+    auto pragma = [this](const char *sql) { SqliteStatement::execute(db_, sql); };
     sqlite3_busy_timeout(db_, kDefaultBusyTimeoutMs);
     sqlite3_extended_result_codes(db_, 1);
     if (!borrowed_) {
@@ -353,59 +399,6 @@ void Connection::setBusyTimeout(int milliseconds)
     sqlite3_busy_timeout(db_, milliseconds);
 }
 
-void Connection::fail(int rc, const QString &sql) const
-{
-    throw Error(errorText(db_), rc, sqlite3_extended_errcode(db_), sql);
-}
-
-
-namespace {
-
-[[noreturn]] void failOn(sqlite3 *db, int rc, const QString &sql)
-{
-    throw Error(errorText(db), rc, sqlite3_extended_errcode(db), sql);
-}
-
-// Binds, steps and fetches one prepared statement; returns the rows it changed.
-int stepStatement(sqlite3 *db, sqlite3_stmt *stmt, const StatementShape &shape, const QString &sql,
-                  const BindLookup &lookup, ResultSet *result)
-{
-    for (qsizetype i = 0; i < shape.bindNames.size(); ++i) {
-        const Value *value = lookup ? lookup(shape.bindNames[i]) : nullptr;
-        if (!value)
-            throw Error(QStringLiteral("No value for parameter '%1'").arg(shape.bindNames[i]), 0, 0, sql);
-        bindValue(stmt, int(i + 1), *value);
-    }
-    const int columns = int(shape.columns.size());
-    if (result && columns > 0) {
-        result->columns = shape.columns;
-        result->rows.clear();
-    }
-    int rc;
-    bool firstRow = true;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        if (!result)
-            continue;
-        if (firstRow) {
-            for (int i = 0; i < columns; ++i) {
-                if (sqlite3_value_subtype(sqlite3_column_value(stmt, i)) == kDateSubtype)
-                    result->columns[size_t(i)].dateResult = true;
-            }
-            firstRow = false;
-        }
-        std::vector<Value> row;
-        row.reserve(size_t(columns));
-        for (int i = 0; i < columns; ++i)
-            row.push_back(columnValue(stmt, i));
-        result->rows.push_back(std::move(row));
-    }
-    if (rc != SQLITE_DONE)
-        failOn(db, rc, sql);
-    return columns == 0 ? sqlite3_changes(db) : 0;
-}
-
-}  // namespace
-
 int Connection::run(const QString &oracleSql, const BindLookup &lookup, ResultSet *result)
 {
     std::lock_guard guard(mutex_);
@@ -416,11 +409,14 @@ int Connection::run(const QString &oracleSql, const BindLookup &lookup, ResultSe
         // Oracle's COMMIT or ROLLBACK with no transaction open does nothing.
         if (st.transactionControl && sqlite3_get_autocommit(db_))
             continue;
-        StatementCache::Lease lease;
-        if (const int rc = statements_->acquire(st, lease); rc != SQLITE_OK)
-            fail(rc, st.sql);
-        if (lease.entry)  // none for a statement that is only a comment
-            changed += stepStatement(db_, lease.entry->stmt, lease.entry->shape, st.sql, lookup, result);
+        {
+            StatementCache::Lease lease;
+            statements_->acquire(st, lease);
+            if (lease.entry)  // none for a statement that is only a comment
+                changed += runStatement(lease.entry->stmt, lease.entry->shape, lookup, result);
+        }
+        if (st.schemaChange)
+            statements_->schemaChanged();
     }
     return changed;
 }
@@ -428,22 +424,11 @@ int Connection::run(const QString &oracleSql, const BindLookup &lookup, ResultSe
 int executeOnHandle(sqlite3 *handle, const QString &oracleSql, const BindLookup &lookup, ResultSet *result)
 {
     int changed = 0;
-    for (const QString &sql : DialectTranslator::toSqlite(oracleSql)) {
-        sqlite3_stmt *stmt = nullptr;
-        const int rc = sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(char16_t)), &stmt, nullptr);
-        if (rc != SQLITE_OK) {
-            sqlite3_finalize(stmt);
-            failOn(handle, rc, sql);
-        }
-        if (!stmt)
-            continue;
-        try {
-            changed += stepStatement(handle, stmt, StatementShape(stmt), sql, lookup, result);
-        } catch (...) {
-            sqlite3_finalize(stmt);
-            throw;
-        }
-        sqlite3_finalize(stmt);
+    const auto types = [handle](const QString &fromItem) { return columnTypesOf(handle, fromItem); };
+    for (const QString &sql : DialectTranslator::toSqlite(oracleSql, types)) {
+        SqliteStatement stmt(handle, sql.toUtf8());
+        if (stmt)
+            changed += runStatement(stmt, StatementShape(stmt.get()), lookup, result);
     }
     return changed;
 }
@@ -467,7 +452,8 @@ void Connection::startTransaction()
         throw Error(QStringLiteral("A transaction is already active"));
     // Take the write lock at once: upgrading a read transaction later can fail with
     // another station writing in between.
-    execSqlite(db_, "BEGIN IMMEDIATE");
+    SqliteStatement::execute(db_, "BEGIN IMMEDIATE");
+    rollbackOnly_ = false;
 }
 
 void Connection::commit()
@@ -475,15 +461,20 @@ void Connection::commit()
     std::lock_guard guard(mutex_);
     if (sqlite3_get_autocommit(db_))
         throw Error(QStringLiteral("No transaction is active"));
-    execSqlite(db_, "COMMIT");
+    if (rollbackOnly_) {
+        rollback();
+        throw Error(QStringLiteral("The transaction was rolled back: a part of it failed"));
+    }
+    SqliteStatement::execute(db_, "COMMIT");
 }
 
 void Connection::rollback()
 {
     std::lock_guard guard(mutex_);
+    rollbackOnly_ = false;
     if (sqlite3_get_autocommit(db_))
         return;
-    execSqlite(db_, "ROLLBACK");
+    SqliteStatement::execute(db_, "ROLLBACK");
 }
 
 bool Connection::inTransaction() const
@@ -491,26 +482,41 @@ bool Connection::inTransaction() const
     return !sqlite3_get_autocommit(db_);
 }
 
-Transaction::Transaction(Connection &connection) : connection_(connection)
+Transaction::Transaction(Connection &connection, Mode mode) : connection_(connection)
 {
-    connection_.startTransaction();
+    std::lock_guard guard(connection_.mutex());
+    joined_ = mode == Mode::JoinOrBegin && connection_.inTransaction();
+    if (!joined_)
+        connection_.startTransaction();
 }
 
 Transaction::~Transaction()
 {
-    if (!done_) {
-        try {
-            connection_.rollback();
-        } catch (...) {
-            // A destructor never throws; the engine has undone the transaction anyway
-            // when its rollback fails.
-        }
+    try {
+        rollback();
+    } catch (...) {
+        // A destructor never throws; the engine has undone the transaction anyway
+        // when its rollback fails.
+    }
+}
+
+void Transaction::rollback()
+{
+    if (done_)
+        return;
+    done_ = true;
+    if (joined_) {
+        std::lock_guard guard(connection_.mutex());
+        connection_.rollbackOnly_ = true;
+    } else {
+        connection_.rollback();
     }
 }
 
 void Transaction::commit()
 {
-    connection_.commit();
+    if (!joined_)
+        connection_.commit();
     done_ = true;
 }
 

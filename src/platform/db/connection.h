@@ -6,17 +6,16 @@
 // Oracle keeps them: a number once handed out is never handed out again, even when the
 // transaction that took it rolls back.
 
+#include "platform/db/bind_map.h"
 #include "platform/db/value.h"
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace korva::db {
 
@@ -35,15 +34,12 @@ struct ResultSet {
     std::vector<std::vector<Value>> rows;
 };
 
-/// Gives the value for a bind name (upper case, without the colon), or nullptr when the
-/// caller has no parameter of that name.
-using BindLookup = std::function<const Value *(const QString &name)>;
-
 class Connection {
 public:
     /// Opens a database. The connection string is "sqlite:" followed by a file path (a bare
-    /// path is taken as one too); ":memory:" gives a private in-memory database.
-    /// Throws db::Error when the file cannot be opened.
+    /// path is taken as one too); ":memory:" gives a private in-memory database. A file that
+    /// does not exist yet is created owner-only (see DatabaseFile). Throws db::Error when
+    /// the file cannot be opened.
     static std::unique_ptr<Connection> open(const QString &connectionString);
     /// Works on a connection the host opened and keeps. Nothing the host registered on the
     /// handle is replaced; what this connection adds is removed again when it is destroyed.
@@ -66,6 +62,8 @@ public:
     int execute(const QString &oracleSql, const BindLookup &lookup = {});
 
     void startTransaction();  // throws when one is already active
+    /// Throws when none is active, and when a part of the transaction failed inside a
+    /// joined Transaction guard: the transaction is then rolled back instead.
     void commit();
     void rollback();
     bool inTransaction() const;
@@ -78,14 +76,15 @@ public:
     void setBusyTimeout(int milliseconds);
 
 private:
+    friend class Transaction;
     Connection(sqlite3 *db, bool borrowed, QString connectionString);
     void configure();
     int run(const QString &oracleSql, const BindLookup &lookup, ResultSet *result);
-    [[noreturn]] void fail(int rc, const QString &sql) const;
 
     class StatementCache;
     sqlite3 *db_ = nullptr;
     bool borrowed_ = false;
+    bool rollbackOnly_ = false;  // a joined guard failed: the transaction may only roll back
     QString connectionString_;
     std::recursive_mutex mutex_;
     std::unique_ptr<StatementCache> statements_;
@@ -97,18 +96,37 @@ private:
 /// database) while the connection is busy with the statement that called it.
 int executeOnHandle(sqlite3 *handle, const QString &oracleSql, const BindLookup &lookup = {}, ResultSet *result = nullptr);
 
-/// Rolls back unless committed, as a scope guard:
-///   db::Transaction tx(conn); ...; tx.commit();
+/// A scope guard over the connection's transaction:
+///   db::Transaction tx(conn); ...; tx.commit();   // rolled back unless committed
+///
+/// With Mode::JoinOrBegin a guard takes part in a transaction that is already open (one a
+/// caller began), or begins one when none is. Only the guard that began the transaction
+/// ends it: a joined guard's commit() leaves the commit to the outer guard, and a joined
+/// guard that ends without commit() (its work failed) marks the transaction so that the
+/// outer commit rolls everything back and throws: a part that failed never commits half
+/// of the whole.
 class Transaction {
 public:
-    explicit Transaction(Connection &connection);
+    enum class Mode { Begin, JoinOrBegin };
+
+    /// Mode::Begin throws db::Error when a transaction is already active.
+    explicit Transaction(Connection &connection, Mode mode = Mode::Begin);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
+
+    /// Commits the transaction this guard began; on a joined guard, marks its part done.
     void commit();
+    /// Rolls back the transaction this guard began; on a joined guard, marks the
+    /// transaction so that the outer commit rolls it back. What the destructor does
+    /// without commit(), at a moment the caller chooses.
+    void rollback();
+    /// True when the guard took part in a transaction someone else began.
+    bool joined() const { return joined_; }
 
 private:
     Connection &connection_;
+    bool joined_ = false;
     bool done_ = false;
 };
 

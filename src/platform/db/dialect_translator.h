@@ -26,24 +26,48 @@
 //    as Oracle's are per-session; the ON COMMIT clause is dropped), CREATE OR REPLACE VIEW ->
 //    DROP VIEW IF EXISTS + CREATE VIEW, DEFAULT SYSDATE -> DEFAULT (SYSDATE()),
 //    VARCHAR2(n CHAR) -> VARCHAR2(n), CREATE/DROP SEQUENCE -> SELECT CREATE_SEQUENCE('NAME',
-//    start, increment) / SELECT DROP_SEQUENCE('NAME').
-// Anything it cannot translate (outer joins written with (+), CONNECT BY, MERGE, ROWNUM,
-// CURRVAL, PL/SQL beyond a list of statements, several statements outside a block) raises
-// db::TranslationError naming the construct.
+//    start, increment) / SELECT DROP_SEQUENCE('NAME');
+//  - a table's NUMBER(p,s) columns with decimals (s other than 0) get two triggers that
+//    keep stored values as Oracle stores them: rounded to the scale, and ORA-01438 for a
+//    value beyond the precision.
+// Where Oracle's answer differs from SQLite's, the statement is written so that it gets
+// Oracle's answer:
+//  - a || b -> CONCAT(a, b): NULL is empty text in a concatenation ('1' || NULL is '1'),
+//    with Oracle's precedence (|| binds as + and - do, left to right);
+//  - ORDER BY x -> x NULLS LAST, x DESC -> x DESC NULLS FIRST (unless NULLS is written);
+//  - a text literal compared with a DATE column (=, <>, <, <=, >, >=, BETWEEN, IN) is read as
+//    a date in the session's format (TO_DATE('01/03/2023')); a DATE column under LIKE, UPPER,
+//    LOWER or TO_CHAR reads as that text. The column is found by its declared type, through
+//    the FROM items of its query (tables, views, subqueries), which the caller's
+//    ColumnTypeLookup describes; without one, these comparisons stay as written.
+// Names in brackets ([name]) are read as names, as SQLite reads them.
+// Anything it cannot translate raises db::TranslationError naming the construct: outer joins
+// written with (+) (written as ANSI joins instead: LEFT JOIN ... ON ...), CONNECT BY,
+// MERGE, ROWNUM, CURRVAL, PL/SQL beyond a list of statements, several statements outside a
+// block, and COMMIT or ROLLBACK with anything but WORK, or TO [SAVEPOINT] name.
 
 #include "platform/db/error.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace korva::db {
+
+/// Declared types of the columns of a FROM item ("DATE", "NUMBER(10,3)"), by column name in
+/// upper case.
+using ColumnTypes = QHash<QString, QString>;
+/// The ColumnTypes of a FROM item given as SQLite text (a table or view name, or a subquery
+/// in parentheses); empty when the item is not known.
+using ColumnTypeLookup = std::function<ColumnTypes(const QString &fromItem)>;
 
 class DialectTranslator {
 public:
     /// The SQLite statements, in order, that do what the Oracle statement or block does;
     /// none for text that is only comments or blanks. A trailing ";" is dropped.
     /// Throws TranslationError for a construct it cannot handle.
-    static QStringList toSqlite(const QString &oracleSql);
+    static QStringList toSqlite(const QString &oracleSql, const ColumnTypeLookup &columnTypes = {});
 
     /// Names of the binds (":NAME" without the colon, upper-cased) in order of first
     /// appearance, ignoring literals and comments. Used to learn a dataset's parameters.

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -1564,6 +1565,73 @@ void fnMod(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultNumber(ctx, rounded(decimalFromDouble(r), 15 - magnitude));
 }
 
+// UPPER and LOWER map every letter, accented ones included (UPPER('Produção') is
+// 'PRODUÇÃO'), one character for one as Oracle does: 'ß' stays 'ß'.
+std::string caseMapped(std::string_view text, bool toUpper)
+{
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string out(text);
+        for (char &c : out) {
+            if (toUpper && c >= 'a' && c <= 'z')
+                c = char(c - 32);
+            else if (!toUpper && c >= 'A' && c <= 'Z')
+                c = char(c + 32);
+        }
+        return out;
+    }
+    QList<uint> characters = QString::fromUtf8(text.data(), qsizetype(text.size())).toUcs4();
+    for (uint &c : characters)
+        c = toUpper ? QChar::toUpper(c) : QChar::toLower(c);
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()), characters.size())
+        .toUtf8()
+        .toStdString();
+}
+
+template <bool ToUpper>
+void fnCase(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (absent(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    std::string storage;
+    resultText(ctx, caseMapped(textOf(argv[0], storage), ToUpper));
+}
+
+// A number read as a date: what a DATE column holds, marked so that text made of it is
+// the date in the session's format.
+void fnAsDate(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNumeric(argv[0]))
+        resultDate(ctx, sqlite3_value_double(argv[0]));
+    else
+        sqlite3_result_value(ctx, argv[0]);
+}
+
+// STORE_NUMBER(value, precision, scale, column): the value as a NUMBER(precision, scale)
+// column stores it, rounded half away from zero to the scale; ORA-01438 when more digits
+// stand before the point than the column has room for.
+void fnStoreNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_value *v = argv[0];
+    if (sqlite3_value_type(v) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const int precision = int(sqlite3_value_int64(argv[1]));
+    const int scale = int(sqlite3_value_int64(argv[2]));
+    const Decimal stored = rounded(numberOf(v), scale);
+    if (!stored.isZero() && stored.exponent > precision - scale) {
+        std::string storage;
+        throw std::runtime_error("ORA-01438: value larger than specified precision allowed for this column ("
+                                 + std::string(textOf(argv[3], storage)) + ")");
+    }
+    if (sqlite3_value_type(v) == SQLITE_INTEGER && scale >= 0)
+        sqlite3_result_value(ctx, v);  // already as stored
+    else
+        resultNumber(ctx, stored);
+}
+
 // ---------------------------------------------------------------------------------------
 // Registration
 
@@ -1625,6 +1693,10 @@ void registerOracleFunctions(sqlite3 *handle)
         {"FLOOR", 1, 1, true, guarded<fnRound<floorOf>>},
         {"CEIL", 1, 1, true, guarded<fnRound<ceilOf>>},
         {"MOD", 2, 2, true, guarded<fnMod>},
+        {"UPPER", 1, 1, true, guarded<fnCase<true>>},
+        {"LOWER", 1, 1, true, guarded<fnCase<false>>},
+        {"AS_DATE", 1, 1, true, guarded<fnAsDate>},
+        {"STORE_NUMBER", 4, 4, true, guarded<fnStoreNumber>},
     };
     for (const Registration &r : functions) {
         const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | SQLITE_SUBTYPE | kResultSubtype

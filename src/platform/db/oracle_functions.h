@@ -1,12 +1,15 @@
 #pragma once
 // The Oracle built-in functions the system's SQL uses, registered as SQLite functions on a
 // connection: NVL, NVL2, DECODE, TO_CHAR, TO_DATE, TO_NUMBER, TRUNC, INSTR, SUBSTR, RPAD,
-// LPAD, CONCAT, FLOOR, CEIL, MOD, SYSDATE. Dates are day counts from 30/12/1899 with the
-// time of day as fraction.
+// LPAD, CONCAT, UPPER, LOWER, FLOOR, CEIL, MOD, SYSDATE. Dates are day counts from
+// 30/12/1899 with the time of day as fraction. Two more serve the translation:
+// AS_DATE(x) marks a DATE column's value as a date, and STORE_NUMBER(x, p, s, column)
+// gives x as a NUMBER(p,s) column stores it (rounded, ORA-01438 beyond the precision).
 //
 // Oracle's semantics are kept where the system's SQL can tell: an empty text is NULL,
 // TO_CHAR writes numbers as Oracle does (".5", '#' when the format is too narrow), SUBSTR
-// takes position 0 as 1, MOD by 0 gives the dividend, FLOOR/CEIL/TRUNC give integers.
+// takes position 0 as 1, MOD by 0 gives the dividend, FLOOR/CEIL/TRUNC give integers,
+// UPPER/LOWER map accented letters too.
 // Where Oracle would use the session's NLS settings, these are fixed: '.' decimal and ','
 // group characters, American names for MON/DAY (other languages by the NLS argument:
 // NLS_DATE_LANGUAGE = AMERICAN, BRAZILIAN PORTUGUESE or SPANISH), and the date format

@@ -107,8 +107,9 @@ void typeArguments(QStringView t, int &precision, bool &hasScale, int &scale)
 }
 
 // The field type of a declared column type, Oracle's names first. NUMBER with a
-// precision and no decimals is an integer; NUMBER alone or with decimals a float.
-FieldType typeOfDeclaration(const QString &declared, int &size)
+// precision and no decimals is an integer; NUMBER alone or with decimals a float. A
+// NUMBER(p,s) also gives its precision and scale.
+FieldType typeOfDeclaration(const QString &declared, int &size, int &numberPrecision, int &numberScale)
 {
     if (declared.isEmpty())
         return FieldType::Unknown;
@@ -118,6 +119,10 @@ FieldType typeOfDeclaration(const QString &declared, int &size)
     typeArguments(t, precision, hasScale, scale);
     if (t.startsWith(QLatin1String("NUMBER")) || t.startsWith(QLatin1String("NUMERIC")) ||
         t.startsWith(QLatin1String("DECIMAL"))) {
+        if (precision > 0) {
+            numberPrecision = precision;
+            numberScale = scale;
+        }
         return (precision > 0 && scale == 0) ? FieldType::Integer : FieldType::Float;
     }
     if (t.contains(QLatin1String("INT")))
@@ -273,6 +278,16 @@ int Field::size() const
     return query_->fieldDefs_.at(size_t(index_)).size;
 }
 
+int Field::precision() const
+{
+    return query_->fieldDefs_.at(size_t(index_)).precision;
+}
+
+int Field::scale() const
+{
+    return query_->fieldDefs_.at(size_t(index_)).scale;
+}
+
 Value Field::value() const
 {
     query_->requireActive();
@@ -364,6 +379,18 @@ Connection &Query::connection()
     throw Error(QStringLiteral("Unknown database: %1").arg(databaseName_));
 }
 
+// The values of the bound parameters, by name; valid while the parameters stay as they are.
+BindLookup Query::paramLookup() const
+{
+    return [this](const QString &name) -> const Value * {
+        for (const Param &p : params_) {
+            if (sameName(p.name(), name))
+                return p.isBound() ? &p.value() : nullptr;
+        }
+        return nullptr;
+    };
+}
+
 void Query::refreshParams()
 {
     if (!paramsStale_)
@@ -406,13 +433,7 @@ void Query::open()
         return;
     fire(beforeOpen);
     refreshParams();
-    ResultSet result = connection().select(sql_.text(), [this](const QString &name) -> const Value * {
-        for (const Param &p : params_) {
-            if (sameName(p.name(), name))
-                return p.isBound() ? &p.value() : nullptr;
-        }
-        return nullptr;
-    });
+    ResultSet result = connection().select(sql_.text(), paramLookup());
     buildFields(result);
     rows_.clear();
     deleted_.clear();
@@ -451,7 +472,7 @@ void Query::buildFields(const ResultSet &result)
         const ResultColumn &col = result.columns[c];
         FieldDef def;
         def.name = col.name;
-        def.type = typeOfDeclaration(col.declaredType, def.size);
+        def.type = typeOfDeclaration(col.declaredType, def.size, def.precision, def.scale);
         if (def.type == FieldType::Unknown) {
             // An expression: its type follows from what it returns.
             bool anyInteger = false, anyReal = false, anyText = false, anyBlob = false;
@@ -532,13 +553,7 @@ void Query::close()
 int Query::execSql()
 {
     refreshParams();
-    rowsAffected_ = connection().execute(sql_.text(), [this](const QString &name) -> const Value * {
-        for (const Param &p : params_) {
-            if (sameName(p.name(), name))
-                return p.isBound() ? &p.value() : nullptr;
-        }
-        return nullptr;
-    });
+    rowsAffected_ = connection().execute(sql_.text(), paramLookup());
     return rowsAffected_;
 }
 
@@ -797,9 +812,7 @@ void Query::writeRow(const Row &row, UpdateStatus status)
     if (text.trimmed().isEmpty())
         throw Error(QStringLiteral("No SQL statement available to apply the update"));
     const auto &original = row.original.empty() ? row.values : row.original;
-    // Kept alive while the statement runs: the lookup returns pointers into it.
-    std::vector<Value> bound;
-    bound.reserve(fieldDefs_.size() * 2);
+    // :FIELD is the row's value, :OLD_FIELD the value as read.
     connection().execute(text, [&](const QString &name) -> const Value * {
         const bool old = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
         int column = fieldIndex(name);

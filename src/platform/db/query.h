@@ -65,11 +65,14 @@ private:
     bool bound_ = false;
 };
 
-/// How a result column is seen: name, type and size (characters, for text).
+/// How a result column is seen: name, type and size (characters, for text), and for a
+/// column declared NUMBER(p,s) its precision and scale (-1 when the column declares none).
 struct FieldDef {
     QString name;
     FieldType type = FieldType::Unknown;
     int size = 0;
+    int precision = -1;
+    int scale = -1;
 };
 
 /// A field of the current record: a light handle on the query, valid while the query's
@@ -80,6 +83,11 @@ public:
     QString fieldName() const;
     FieldType dataType() const;
     int size() const;
+    /// Digits a NUMBER(p,s) column holds (p), and decimals it keeps (s; 0 for NUMBER(p));
+    /// -1 when the column declares none (an expression, NUMBER without precision, FLOAT).
+    /// A display with scale() decimals shows the value as the database keeps it.
+    int precision() const;
+    int scale() const;
     int index() const { return index_; }
     bool isBlob() const { auto t = dataType(); return t == FieldType::Blob || t == FieldType::Memo; }
 
@@ -279,6 +287,7 @@ private:
 
     Connection &connection();
     Database *database();
+    BindLookup paramLookup() const;
     void refreshParams();
     void sqlChanged();
     void buildFields(const ResultSet &result);

@@ -1,8 +1,11 @@
 #include "platform/db/sequence_store.h"
 
+#include "platform/db/database_file.h"
 #include "platform/db/error.h"
-#include "platform/db/sqlite_exec.h"
+#include "platform/db/sqlite_statement.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <sqlite3.h>
 
@@ -10,10 +13,7 @@ namespace korva::db {
 
 namespace {
 
-struct SqliteStatement {
-    sqlite3_stmt *stmt = nullptr;
-    ~SqliteStatement() { sqlite3_finalize(stmt); }
-};
+constexpr QLatin1String kSuffix("-sequences");
 
 QString normalizedName(const QString &name)
 {
@@ -26,10 +26,39 @@ std::mutex &storesLock()
     return lock;
 }
 
+// The stores of this process, by database file identity ("device:inode").
 QHash<QString, std::weak_ptr<SequenceStore>> &stores()
 {
     static QHash<QString, std::weak_ptr<SequenceStore>> s;
     return s;
+}
+
+// The sequence file of the database at `databasePath`: the one beside that name when there
+// is one (every file made so far), else the one beside another name of the same file in
+// its folder, else a new one beside this name.
+QString sequenceFileFor(const QString &databasePath, const std::optional<DatabaseFile::Identity> &identity)
+{
+    const QString beside = databasePath + kSuffix;
+    if (QFileInfo::exists(beside) || !identity)
+        return beside;
+    const QDir folder = QFileInfo(databasePath).absoluteDir();
+    for (const QString &name : folder.entryList({QLatin1Char('*') + kSuffix}, QDir::Files | QDir::Hidden)) {
+        const QString other = folder.filePath(name.chopped(kSuffix.size()));
+        if (DatabaseFile::identity(other) == identity)
+            return folder.filePath(name);
+    }
+    if (DatabaseFile::linkCount(databasePath) > 1)
+        throw Error(QStringLiteral("The database %1 has other names (hard links) and its sequence file is beside none "
+                                   "of them in its folder: open it by the name its sequence file is beside, so that "
+                                   "its sequences go on where they are")
+                        .arg(databasePath));
+    return beside;
+}
+
+void bindText(SqliteStatement &s, int index, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(s.get(), index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
 }  // namespace
@@ -37,30 +66,34 @@ QHash<QString, std::weak_ptr<SequenceStore>> &stores()
 std::shared_ptr<SequenceStore> SequenceStore::forDatabase(const QString &databasePath)
 {
     const bool inMemory = databasePath.isEmpty() || databasePath == QLatin1String(":memory:");
+    const auto identity = inMemory ? std::nullopt : DatabaseFile::identity(databasePath);
+    const QString key = identity ? QStringLiteral("%1:%2").arg(identity->device).arg(identity->inode) : databasePath;
     std::lock_guard guard(storesLock());
     if (!inMemory) {
-        if (auto existing = stores().value(databasePath).lock())
+        if (auto existing = stores().value(key).lock())
             return existing;
     }
-    const QByteArray path = inMemory ? QByteArray(":memory:") : (databasePath + QStringLiteral("-sequences")).toUtf8();
+    const QString file = inMemory ? QString() : sequenceFileFor(databasePath, identity);
+    if (!inMemory)
+        DatabaseFile::createIfMissing(file);
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(path.constData(), &db,
+    const int rc = sqlite3_open_v2(inMemory ? ":memory:" : file.toUtf8().constData(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close(db);
-        throw Error(QStringLiteral("Cannot open the sequence file %1: %2").arg(QString::fromUtf8(path), message), rc);
+        throw Error(QStringLiteral("Cannot open the sequence file %1: %2").arg(file, message), rc);
     }
     // Its own mutex serializes every use of the handle.
-    std::shared_ptr<SequenceStore> store(new SequenceStore(db));
+    std::shared_ptr<SequenceStore> store(new SequenceStore(db, file));
     sqlite3_busy_timeout(db, 30000);
     // Durable before the number is used: a box number printed on a label must never come back.
-    store->exec("PRAGMA journal_mode=WAL");
-    store->exec("PRAGMA synchronous=FULL");
-    store->exec("CREATE TABLE IF NOT EXISTS sequences("
-                " name TEXT PRIMARY KEY, next_value INTEGER NOT NULL, increment INTEGER NOT NULL)");
+    SqliteStatement::execute(db, "PRAGMA journal_mode=WAL");
+    SqliteStatement::execute(db, "PRAGMA synchronous=FULL");
+    SqliteStatement::execute(db, "CREATE TABLE IF NOT EXISTS sequences("
+                                 " name TEXT PRIMARY KEY, next_value INTEGER NOT NULL, increment INTEGER NOT NULL)");
     if (!inMemory)
-        stores().insert(databasePath, store);
+        stores().insert(key, store);
     return store;
 }
 
@@ -69,71 +102,44 @@ SequenceStore::~SequenceStore()
     sqlite3_close_v2(db_);
 }
 
-void SequenceStore::exec(const char *sql)
-{
-    execSqlite(db_, sql);
-}
-
 qint64 SequenceStore::next(const QString &name)
 {
     std::lock_guard guard(mutex_);
-    SqliteStatement s;
-    const char *sql = "UPDATE sequences SET next_value = next_value + increment WHERE name = ?1"
-                      " RETURNING next_value - increment";
-    int rc = sqlite3_prepare_v2(db_, sql, -1, &s.stmt, nullptr);
-    if (rc == SQLITE_OK) {
-        const QByteArray key = normalizedName(name).toUtf8();
-        sqlite3_bind_text(s.stmt, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
-        rc = sqlite3_step(s.stmt);
-        if (rc == SQLITE_ROW) {
-            const qint64 value = sqlite3_column_int64(s.stmt, 0);
-            rc = sqlite3_step(s.stmt);
-            if (rc == SQLITE_DONE)
-                return value;
-        } else if (rc == SQLITE_DONE) {
-            throw Error(QStringLiteral("sequence %1 does not exist").arg(normalizedName(name)));
-        }
+    SqliteStatement s(db_, "UPDATE sequences SET next_value = next_value + increment WHERE name = ?1"
+                           " RETURNING next_value - increment");
+    bindText(s, 1, normalizedName(name));
+    if (!s.step())
+        throw Error(QStringLiteral("sequence %1 does not exist").arg(normalizedName(name)));
+    const qint64 value = sqlite3_column_int64(s.get(), 0);
+    while (s.step()) {
     }
-    throw Error(QString::fromUtf8(sqlite3_errmsg(db_)), rc, sqlite3_extended_errcode(db_), QString::fromUtf8(sql));
+    return value;
 }
 
 void SequenceStore::create(const QString &name, qint64 start, qint64 increment)
 {
     std::lock_guard guard(mutex_);
-    SqliteStatement s;
-    const char *sql = "INSERT INTO sequences(name, next_value, increment) VALUES (?1, ?2, ?3)";
-    int rc = sqlite3_prepare_v2(db_, sql, -1, &s.stmt, nullptr);
-    if (rc == SQLITE_OK) {
-        const QByteArray key = normalizedName(name).toUtf8();
-        sqlite3_bind_text(s.stmt, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(s.stmt, 2, start);
-        sqlite3_bind_int64(s.stmt, 3, increment == 0 ? 1 : increment);
-        rc = sqlite3_step(s.stmt);
-        if (rc == SQLITE_DONE)
-            return;
-        if (rc == SQLITE_CONSTRAINT)
-            throw Error(QStringLiteral("name %1 is already used by an existing sequence").arg(normalizedName(name)), rc);
+    SqliteStatement s(db_, "INSERT INTO sequences(name, next_value, increment) VALUES (?1, ?2, ?3)");
+    bindText(s, 1, normalizedName(name));
+    sqlite3_bind_int64(s.get(), 2, start);
+    sqlite3_bind_int64(s.get(), 3, increment == 0 ? 1 : increment);
+    try {
+        s.step();
+    } catch (const Error &e) {
+        if (e.code() == SQLITE_CONSTRAINT)
+            throw Error(QStringLiteral("name %1 is already used by an existing sequence").arg(normalizedName(name)), e.code());
+        throw;
     }
-    throw Error(QString::fromUtf8(sqlite3_errmsg(db_)), rc, sqlite3_extended_errcode(db_), QString::fromUtf8(sql));
 }
 
 void SequenceStore::drop(const QString &name)
 {
     std::lock_guard guard(mutex_);
-    SqliteStatement s;
-    const char *sql = "DELETE FROM sequences WHERE name = ?1";
-    int rc = sqlite3_prepare_v2(db_, sql, -1, &s.stmt, nullptr);
-    if (rc == SQLITE_OK) {
-        const QByteArray key = normalizedName(name).toUtf8();
-        sqlite3_bind_text(s.stmt, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
-        rc = sqlite3_step(s.stmt);
-        if (rc == SQLITE_DONE) {
-            if (sqlite3_changes(db_) == 0)
-                throw Error(QStringLiteral("sequence %1 does not exist").arg(normalizedName(name)));
-            return;
-        }
-    }
-    throw Error(QString::fromUtf8(sqlite3_errmsg(db_)), rc, sqlite3_extended_errcode(db_), QString::fromUtf8(sql));
+    SqliteStatement s(db_, "DELETE FROM sequences WHERE name = ?1");
+    bindText(s, 1, normalizedName(name));
+    s.step();
+    if (sqlite3_changes(db_) == 0)
+        throw Error(QStringLiteral("sequence %1 does not exist").arg(normalizedName(name)));
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "platform/ui/form.h"
 
 #include "platform/ui/dataset_grid.h"
+#include "platform/ui/modal_window.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -125,6 +126,11 @@ bool Form::moveOnEnter(bool multiLineKeepsEnter)
         return false;
     focusNextChild();
     return true;
+}
+
+int Form::ShowModal()
+{
+    return execModal(*this);
 }
 
 void Form::processMessages()

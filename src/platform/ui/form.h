@@ -29,8 +29,8 @@ public:
     /// The show handler; FormShow unless someone took it away (empty) or replaced it.
     std::function<void()> OnShow;
 
-    /// Shows the window modally and returns its result when it has closed.
-    int ShowModal() { return exec(); }
+    /// Shows the window modally (through execModal) and returns its result when it has closed.
+    int ShowModal();
 
     /// A single border keeps the size the window has when it is shown.
     enum class BorderStyle { Sizeable, Single };

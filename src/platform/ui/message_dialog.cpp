@@ -1,5 +1,8 @@
 #include "platform/ui/message_dialog.h"
 
+#include "platform/ui/modal_window.h"
+#include "platform/ui/translation_dispatcher.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -8,26 +11,46 @@ namespace korva::ui {
 
 namespace {
 
-QString defaultCaption(MessageType type)
+// The box's own texts in the three languages.
+const TranslationTable &boxTexts()
 {
-    switch (type) {
-    case MessageType::Warning: return QStringLiteral("Atenção");
-    case MessageType::Error: return QStringLiteral("Erro");
-    case MessageType::Information: return QStringLiteral("Informação");
-    case MessageType::Confirmation: break;
-    }
-    return QStringLiteral("Confirmação");
+    static const TranslationTable table = [] {
+        TranslationTable t;
+        t.addString(QStringLiteral("Warning"), QStringLiteral("Aviso"), QStringLiteral("Aviso"), QStringLiteral("Warning"));
+        t.addString(QStringLiteral("Error"), QStringLiteral("Erro"), QStringLiteral("Error"), QStringLiteral("Error"));
+        t.addString(QStringLiteral("Information"), QStringLiteral("Informação"), QStringLiteral("Información"),
+                    QStringLiteral("Information"));
+        t.addString(QStringLiteral("Confirmation"), QStringLiteral("Confirmação"), QStringLiteral("Confirmación"),
+                    QStringLiteral("Confirmation"));
+        t.addString(QStringLiteral("Yes"), QStringLiteral("&Sim"), QStringLiteral("&Sí"), QStringLiteral("&Yes"));
+        t.addString(QStringLiteral("No"), QStringLiteral("&Não"), QStringLiteral("&No"), QStringLiteral("&No"));
+        t.addString(QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK"));
+        t.addString(QStringLiteral("Cancel"), QStringLiteral("Cancelar"), QStringLiteral("Cancelar"), QStringLiteral("Cancel"));
+        return t;
+    }();
+    return table;
 }
 
-QMessageBox::Icon iconOf(MessageType type)
+QString boxText(const char *id)
+{
+    const TranslationDispatcher *dispatcher = TranslationDispatcher::main();
+    return boxTexts().string(QString::fromLatin1(id), dispatcher ? dispatcher->activeLanguage() : 1);
+}
+
+struct TypeLook {
+    const char *caption;
+    QMessageBox::Icon icon;
+};
+
+TypeLook lookOf(MessageType type)
 {
     switch (type) {
-    case MessageType::Warning: return QMessageBox::Warning;
-    case MessageType::Error: return QMessageBox::Critical;
-    case MessageType::Information: return QMessageBox::Information;
+    case MessageType::Warning: return {"Warning", QMessageBox::Warning};
+    case MessageType::Error: return {"Error", QMessageBox::Critical};
+    case MessageType::Information: return {"Information", QMessageBox::Information};
     case MessageType::Confirmation: break;
     }
-    return QMessageBox::Question;
+    return {"Confirmation", QMessageBox::Question};
 }
 
 }  // namespace
@@ -37,26 +60,27 @@ int MessageDlg(const QString &text, MessageType type, unsigned buttons, QWidget 
     // The system's texts break lines with carriage returns and line feeds in either order.
     QString lines = text;
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1String("\n\r"), QLatin1String("\n")).replace(u'\r', u'\n');
-    QMessageBox box(iconOf(type), caption.isEmpty() ? defaultCaption(type) : caption, lines, QMessageBox::NoButton,
+    const TypeLook look = lookOf(type);
+    QMessageBox box(look.icon, caption.isEmpty() ? boxText(look.caption) : caption, lines, QMessageBox::NoButton,
                     parent ? parent : QApplication::activeWindow());
     box.setObjectName(QStringLiteral("MessageDlg"));
     const struct {
         MessageButton button;
         QMessageBox::StandardButton standard;
         const char *text;
-    } choices[] = {{mbYes, QMessageBox::Yes, "&Sim"},
-                   {mbNo, QMessageBox::No, "&Não"},
+    } choices[] = {{mbYes, QMessageBox::Yes, "Yes"},
+                   {mbNo, QMessageBox::No, "No"},
                    {mbOK, QMessageBox::Ok, "OK"},
-                   {mbCancel, QMessageBox::Cancel, "Cancelar"}};
+                   {mbCancel, QMessageBox::Cancel, "Cancel"}};
     for (const auto &c : choices) {
         if (buttons & c.button)
-            box.addButton(c.standard)->setText(QString::fromUtf8(c.text));
+            box.addButton(c.standard)->setText(boxText(c.text));
     }
     if (buttons & mbCancel)
         box.setEscapeButton(QMessageBox::Cancel);
     else if (buttons & mbNo)
         box.setEscapeButton(QMessageBox::No);
-    switch (box.exec()) {
+    switch (execModal(box)) {
     case QMessageBox::Yes: return mrYes;
     case QMessageBox::No: return mrNo;
     case QMessageBox::Ok: return mrOk;
