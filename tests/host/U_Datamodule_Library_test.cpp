@@ -4,10 +4,7 @@
 #include "platform/core/format_settings.h"
 #include "platform/db/error.h"
 
-#include <QDialog>
 #include <QMessageBox>
-#include <QPointer>
-#include <QTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
@@ -178,41 +175,6 @@ TEST_F(DataModuleTest, ModalWindowIsShownOnlyWhenTheClocksAgree)
         EXPECT_EQ(TestWindow::destroyed, destroyedBefore + 1);
         EXPECT_EQ(WindowRegistry::current(QStringLiteral("TF_JanelaTeste")), nullptr);
     }
-}
-
-TEST_F(DataModuleTest, AModalDialogClosedWhileItIsBeingShownEndsTheWait)
-{
-    // A show handler that processes events (a window of the framework does) may see the
-    // dialog closed before its modal loop runs; the wait must end all the same.
-    class ClosesWhileShown : public QDialog {
-    protected:
-        void showEvent(QShowEvent *event) override
-        {
-            QDialog::showEvent(event);
-            reject();
-        }
-    };
-    bind();
-    QPointer<QDialog> dialog;
-    WindowRegistry::add(QStringLiteral("TF_DialogoTeste"), [&] { return dialog = new ClosesWhileShown; });
-    // Only when the wait does not end: ends it by closing the dialog from its loop, so the
-    // test fails instead of hanging.
-    bool stuck = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-        stuck = true;
-        if (dialog) {
-            dialog->show();
-            dialog->reject();
-        }
-    });
-    guard.start(30000);
-    MostraJanela(WindowRegistry::create(QStringLiteral("TF_DialogoTeste")), true);
-    guard.stop();
-    WindowRegistry::remove(QStringLiteral("TF_DialogoTeste"));
-    EXPECT_FALSE(stuck);
-    EXPECT_EQ(dialog, nullptr);  // destroyed once closed
 }
 
 TEST_F(DataModuleTest, ModelessWindowsStayOpenWithoutTheClockCheck)

@@ -7,7 +7,9 @@
 #include "platform/ui/modal_window.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -192,6 +194,39 @@ TEST_F(ModalResponderTest, ScriptedModalsThatNeverAppearAreReportedAndTheRespond
     EXPECT_EQ(innerReports.size(), 2);
     EXPECT_EQ(ui::ModalResponder::current(), &responder);
     EXPECT_TRUE(reported.isEmpty());
+}
+
+// Without a responder the real modal loop runs. A show handler that processes events (a
+// window of the framework does) may close the dialog before the loop starts; the wait must
+// end all the same and give the dialog's result.
+TEST(ModalWindowLoop, ADialogClosedWhileItIsBeingShownEndsTheWait)
+{
+    class ClosesWhileShown : public QDialog {
+    protected:
+        void showEvent(QShowEvent *event) override
+        {
+            QDialog::showEvent(event);
+            accept();
+        }
+    };
+    ASSERT_EQ(ui::ModalResponder::current(), nullptr);
+    ClosesWhileShown dialog;
+    // Only when the wait does not end: ends it by closing the dialog from its loop, so the
+    // test fails instead of hanging.
+    bool stuck = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        stuck = true;
+        dialog.show();
+        dialog.reject();
+    });
+    guard.start(30000);
+    const int result = ui::execModal(dialog);
+    guard.stop();
+    EXPECT_FALSE(stuck);
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 #include "modal_responder_test.moc"

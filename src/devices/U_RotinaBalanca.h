@@ -8,7 +8,7 @@
 // Used by one thread; not thread-safe.
 
 #include "platform/core/date_time.h"
-#include "platform/db/value.h"
+#include "platform/core/format_settings.h"
 
 #include <QString>
 #include <cstdint>
@@ -16,13 +16,33 @@
 
 namespace korva::devices {
 
+/// How the scale tells that its weight is stable (the station's number 1 or 0). Any other
+/// stored number gives no stable weight, unless every reading counts as stable.
+enum class TEstabilizacaoBalanca : std::int16_t {
+    PorRepeticao = 0,  // the same weight read QuantidadeVerificacoesPeso times in a row
+    PorCaracter = 1,   // a character at PosicaoCaracterEstabilizacao equals CaracterPesoEstavel
+};
+
+/// The layout of the scale's text (2: capture protocol 2; any other number: positional).
+enum class TProtocoloCapturaPeso : std::int16_t {
+    Posicional = 0,  // the weight at a fixed position and length, implied decimals
+    Protocolo2 = 2,  // the weight between brackets with a decimal dot, "U" in front while unstable
+};
+
+/// What the scale sends (1: a weighing-sequence indicator before the weight; any other
+/// number: the weight alone).
+enum class TFormaEnvioPeso : std::int16_t {
+    SomentePeso = 0,
+    ComIndicadorPesagem = 1,
+};
+
 class TBalanca {
 public:
     TBalanca() = default;
 
     /// Reads one scale text; afterwards Peso, PesoEstavel and StringProcessada hold the
     /// outcome (StringProcessada false: the text gave no new reading).
-    void processarString(const db::Value &valor) noexcept;
+    void processarString(const QString &texto) noexcept;
     /// Appends a fragment of the network stream and returns the next whole scale text
     /// (the TamanhoBuffer characters, or 25, after the start character), or empty.
     QString geraStringLeitura(const QString &fragmento) noexcept;
@@ -37,8 +57,8 @@ public:
     void setTamanhoPeso(std::int16_t v) { FTamanhoPeso = v; }
     std::int16_t CasasDecimaisPeso() const { return FCasasDecimaisPeso; }
     void setCasasDecimaisPeso(std::int16_t v) { FCasasDecimaisPeso = v; }
-    std::int16_t UtilizaEstabilizacaoBalanca() const { return FUtilizaEstabilizacaoBalanca; }
-    void setUtilizaEstabilizacaoBalanca(std::int16_t v) { FUtilizaEstabilizacaoBalanca = v; }
+    TEstabilizacaoBalanca UtilizaEstabilizacaoBalanca() const { return FUtilizaEstabilizacaoBalanca; }
+    void setUtilizaEstabilizacaoBalanca(TEstabilizacaoBalanca v) { FUtilizaEstabilizacaoBalanca = v; }
     std::int16_t QuantidadeVerificacoesPeso() const { return FQuantidadeVerificacoesPeso; }
     void setQuantidadeVerificacoesPeso(std::int16_t v) { FQuantidadeVerificacoesPeso = v; }
     double Peso() const { return FPeso; }
@@ -47,35 +67,38 @@ public:
     void setStringProcessada(bool v) { FStringProcessada = v; }
     bool UtilizaProtocoloPrt1() const { return FUtilizaProtocoloPrt1; }
     void setUtilizaProtocoloPrt1(bool v) { FUtilizaProtocoloPrt1 = v; }
-    std::int16_t ProtocoloCapturaPeso() const { return FProtocoloCapturaPeso; }
-    void setProtocoloCapturaPeso(std::int16_t v) { FProtocoloCapturaPeso = v; }
+    TProtocoloCapturaPeso ProtocoloCapturaPeso() const { return FProtocoloCapturaPeso; }
+    void setProtocoloCapturaPeso(TProtocoloCapturaPeso v) { FProtocoloCapturaPeso = v; }
     int CaracterInicioString() const { return FCaracterInicioString; }
     void setCaracterInicioString(int v) { FCaracterInicioString = v; }
     DayCount UltimaLeituraBalanca() const { return FUltimaLeituraBalanca; }
     void setUltimaLeituraBalanca(DayCount v) { FUltimaLeituraBalanca = v; }
     std::int16_t TamanhoBuffer() const { return FTamanhoBuffer; }
     void setTamanhoBuffer(std::int16_t v) { FTamanhoBuffer = v; }
-    std::int16_t FormaEnvioPeso() const { return FFormaEnvioPeso; }
-    void setFormaEnvioPeso(std::int16_t v) { FFormaEnvioPeso = v; }
+    TFormaEnvioPeso FormaEnvioPeso() const { return FFormaEnvioPeso; }
+    void setFormaEnvioPeso(TFormaEnvioPeso v) { FFormaEnvioPeso = v; }
     std::int16_t PosicaoInicioIndicadorPesagem() const { return FPosicaoInicioIndicadorPesagem; }
     void setPosicaoInicioIndicadorPesagem(std::int16_t v) { FPosicaoInicioIndicadorPesagem = v; }
     std::int16_t TamanhoIndicadorPesagem() const { return FTamanhoIndicadorPesagem; }
     void setTamanhoIndicadorPesagem(std::int16_t v) { FTamanhoIndicadorPesagem = v; }
+    /// What geraStringLeitura holds of the network stream, waiting for a whole text.
+    const QString &StringSerial() const { return FStringSerial; }
 
 private:
-    QString retornaCaracterEstabilizacao(const QString &texto) const;
+    // The helpers read the text without its line breaks ("limpo").
+    QStringView retornaCaracterEstabilizacao(QStringView limpo) const;
     float fatorCasasDecimais() const;
-    std::optional<double> extraiPeso(const QString &texto) const;
-    double extraiIndicadorPesagem(const QString &texto);
-    std::optional<double> extraiPesoProtocoloCaptura(const QString &texto);
-    bool textoProtocoloCapturaValido(QString texto) const;
+    std::optional<double> extraiPeso(QStringView limpo, QChar separadorDecimal) const;
+    double extraiIndicadorPesagem(QStringView limpo, QChar separadorDecimal);
+    std::optional<double> extraiPesoProtocoloCaptura(QStringView limpo, const FormatSettings &formato);
+    bool textoProtocoloCapturaValido(QStringView texto) const;
 
     std::int16_t FPosicaoCaracterEstabilizacao = 0;
     QString FCaracterPesoEstavel;
     std::int16_t FPosicaoInicioPeso = 0;
     std::int16_t FTamanhoPeso = 0;
     std::int16_t FCasasDecimaisPeso = 0;
-    std::int16_t FUtilizaEstabilizacaoBalanca = 0;  // 1: a character marks stability; 0: repetition does
+    TEstabilizacaoBalanca FUtilizaEstabilizacaoBalanca = TEstabilizacaoBalanca::PorRepeticao;
     std::int16_t FQuantidadeVerificacoesPeso = 0;
     double FPesoAnterior = 0;
     double FPesoAnteriorChecagem = 0;
@@ -84,12 +107,12 @@ private:
     bool FStringProcessada = false;
     bool FPesoEstavelAnterior = false;
     bool FUtilizaProtocoloPrt1 = false;  // every reading counts as stable
-    std::int16_t FProtocoloCapturaPeso = 0;  // 2: capture protocol 2; otherwise the positional layout
+    TProtocoloCapturaPeso FProtocoloCapturaPeso = TProtocoloCapturaPeso::Posicional;
     QString FStringSerial;
     int FCaracterInicioString = 0;
     DayCount FUltimaLeituraBalanca = 0;
     std::int16_t FTamanhoBuffer = 0;
-    std::int16_t FFormaEnvioPeso = 0;  // 1: a weighing-sequence indicator precedes the weight
+    TFormaEnvioPeso FFormaEnvioPeso = TFormaEnvioPeso::SomentePeso;
     std::int16_t FPosicaoInicioIndicadorPesagem = 0;
     std::int16_t FTamanhoIndicadorPesagem = 0;
     int QuantidadeVezesPesoVerificado = 0;

@@ -1,10 +1,13 @@
-#include "devices/rotina_balanca.h"
+#include "devices/U_RotinaBalanca.h"
 #include "platform/core/format_settings.h"
 
 #include <gtest/gtest.h>
 
 using korva::FormatSettings;
 using korva::devices::TBalanca;
+using korva::devices::TEstabilizacaoBalanca;
+using korva::devices::TFormaEnvioPeso;
+using korva::devices::TProtocoloCapturaPeso;
 
 namespace {
 
@@ -19,7 +22,7 @@ TBalanca positional()
     b.setCasasDecimaisPeso(3);
     b.setPosicaoCaracterEstabilizacao(11);
     b.setCaracterPesoEstavel(QStringLiteral("X"));
-    b.setUtilizaEstabilizacaoBalanca(1);
+    b.setUtilizaEstabilizacaoBalanca(TEstabilizacaoBalanca::PorCaracter);
     return b;
 }
 
@@ -90,7 +93,7 @@ TEST(TBalancaTest, StabilityCharacter)
     b.processarString(QStringLiteral("ABCD001234OY"));
     EXPECT_FALSE(b.PesoEstavel());
     EXPECT_DOUBLE_EQ(b.Peso(), 1.234);
-    b.setUtilizaEstabilizacaoBalanca(2);  // neither a character nor repetition
+    b.setUtilizaEstabilizacaoBalanca(TEstabilizacaoBalanca(2));  // a stored number that is neither
     b.processarString(QStringLiteral("ABCD001234XY"));
     EXPECT_FALSE(b.PesoEstavel());
     b.setUtilizaProtocoloPrt1(true);
@@ -101,7 +104,7 @@ TEST(TBalancaTest, StabilityCharacter)
 TEST(TBalancaTest, StabilityByRepetitionNeedsTheCountOfEqualReadings)
 {
     TBalanca b = positional();
-    b.setUtilizaEstabilizacaoBalanca(0);
+    b.setUtilizaEstabilizacaoBalanca(TEstabilizacaoBalanca::PorRepeticao);
     b.setQuantidadeVerificacoesPeso(3);
     const struct {
         const char *text;
@@ -121,7 +124,7 @@ TEST(TBalancaTest, StabilityByRepetitionNeedsTheCountOfEqualReadings)
 TEST(TBalancaTest, NoiseDoesNotCountAsARepetition)
 {
     TBalanca b = positional();
-    b.setUtilizaEstabilizacaoBalanca(0);
+    b.setUtilizaEstabilizacaoBalanca(TEstabilizacaoBalanca::PorRepeticao);
     b.setQuantidadeVerificacoesPeso(2);
     for (const char *text : {"ABCD005000OY", "ABCD5?????OY", "ABCD5?????OY", "ABCD5?????OY"})
         b.processarString(QString::fromLatin1(text));
@@ -134,7 +137,7 @@ TEST(TBalancaTest, NoiseDoesNotCountAsARepetition)
 TEST(TBalancaTest, RepetitionWithACountOfZeroIsNeverStableUnlessEveryReadingCounts)
 {
     TBalanca b = positional();
-    b.setUtilizaEstabilizacaoBalanca(0);
+    b.setUtilizaEstabilizacaoBalanca(TEstabilizacaoBalanca::PorRepeticao);
     b.setQuantidadeVerificacoesPeso(0);
     for (int i = 0; i < 4; ++i) {
         b.processarString(QStringLiteral("ABCD005000XY"));
@@ -191,11 +194,11 @@ TEST(TBalancaTest, UnstableThenStableReadingsOfANoisyScale)
 TEST(TBalancaTest, WeighingSequenceIndicatorStartsANewWeighing)
 {
     TBalanca b;
-    b.setFormaEnvioPeso(1);
+    b.setFormaEnvioPeso(TFormaEnvioPeso::ComIndicadorPesagem);
     b.setPosicaoInicioIndicadorPesagem(1);
     b.setTamanhoPeso(6);
     b.setCasasDecimaisPeso(3);
-    b.setUtilizaEstabilizacaoBalanca(1);
+    b.setUtilizaEstabilizacaoBalanca(TEstabilizacaoBalanca::PorCaracter);
     b.setTamanhoBuffer(9);
 
     b.processarString(QStringLiteral("12 001234"));
@@ -220,8 +223,8 @@ TEST(TBalancaTest, WeighingSequenceIndicatorStartsANewWeighing)
 TEST(TBalancaTest, CaptureProtocolAcceptsAWeightAtItsThirdEqualReading)
 {
     TBalanca b;
-    b.setProtocoloCapturaPeso(2);
-    b.setUtilizaEstabilizacaoBalanca(1);
+    b.setProtocoloCapturaPeso(TProtocoloCapturaPeso::Protocolo2);
+    b.setUtilizaEstabilizacaoBalanca(TEstabilizacaoBalanca::PorCaracter);
     const struct {
         const char *text;
         double peso;
@@ -240,8 +243,8 @@ TEST(TBalancaTest, CaptureProtocolAcceptsAWeightAtItsThirdEqualReading)
 TEST(TBalancaTest, CaptureProtocolMarksUnstableReadingsAndRefusesMalformedTexts)
 {
     TBalanca b;
-    b.setProtocoloCapturaPeso(2);
-    b.setUtilizaEstabilizacaoBalanca(1);
+    b.setProtocoloCapturaPeso(TProtocoloCapturaPeso::Protocolo2);
+    b.setUtilizaEstabilizacaoBalanca(TEstabilizacaoBalanca::PorCaracter);
     for (int i = 0; i < 3; ++i)
         b.processarString(QStringLiteral("U3.5"));
     EXPECT_DOUBLE_EQ(b.Peso(), 3.5);
@@ -294,7 +297,7 @@ TEST(TBalancaTest, NetworkFramesSplitAcrossManyReadsAndNoiseInBetween)
     b.setCasasDecimaisPeso(3);
     b.setPosicaoCaracterEstabilizacao(1);
     b.setCaracterPesoEstavel(QStringLiteral("E"));
-    b.setUtilizaEstabilizacaoBalanca(1);
+    b.setUtilizaEstabilizacaoBalanca(TEstabilizacaoBalanca::PorCaracter);
     b.processarString(frames.first());
     EXPECT_DOUBLE_EQ(b.Peso(), 12.345);
     EXPECT_TRUE(b.PesoEstavel());

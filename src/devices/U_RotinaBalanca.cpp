@@ -1,8 +1,10 @@
-#include "devices/rotina_balanca.h"
+#include "devices/U_RotinaBalanca.h"
 
-#include "devices/rotinas.h"
+#include "devices/Rotinas.h"
 #include "platform/core/format_settings.h"
 
+#include <QVarLengthArray>
+#include <charconv>
 #include <cmath>
 
 namespace korva::devices {
@@ -13,21 +15,28 @@ namespace {
 constexpr int tamanhoQuadroPadrao = 25;
 // Characters of a network stream kept while no frame can be cut from them.
 constexpr int limiteAcumulado = 200;
+// Under capture protocol 2 a changed weight counts once read again this many times in a row.
+constexpr int repeticoesConfirmacaoProtocolo2 = 2;
 
-QString semQuebras(const QString &texto)
+// The text without carriage returns and line feeds: a view of the text itself when it has
+// none (the usual case), else of `copia`, which then holds the cleaned text.
+QStringView semQuebras(QStringView texto, QString &copia)
 {
-    QString s = texto;
-    s.remove(u'\r').remove(u'\n');
-    return s;
+    if (!texto.contains(u'\r') && !texto.contains(u'\n'))
+        return texto;
+    copia = texto.toString();
+    copia.remove(u'\r').remove(u'\n');
+    return copia;
 }
 
 // Characters from a 1-based position, as the scale layouts count them; a position before
 // the first counts from the first, a copy past the end stops there.
-QString copia(const QString &s, int posicao, int quantidade)
+QStringView copia(QStringView s, int posicao, int quantidade)
 {
-    if (quantidade <= 0)
+    const qsizetype inicio = qMax(posicao, 1) - 1;
+    if (quantidade <= 0 || inicio >= s.size())
         return {};
-    return s.mid(qMax(posicao, 1) - 1, quantidade);
+    return s.sliced(inicio, qMin<qsizetype>(quantidade, s.size() - inicio));
 }
 
 void removePrimeiro(QString &s, QChar c)
@@ -37,28 +46,52 @@ void removePrimeiro(QString &s, QChar c)
 }
 
 // A numeric field of a scale text: digits and blanks around them, with at most one comma
-// and two dots as the scale writes thousands and decimals. False for anything else (a
-// sign, a letter, a blank between digits, an empty field).
-bool lerCampo(QString campo, double &valor)
+// and two dots as the scale writes thousands and decimals. The field's first comma and
+// first dot are dropped; of what remains, the first dot is the decimal separator when that
+// is the one in force, and every other character a digit. False for anything else (a sign,
+// a letter, a blank between digits, an empty field, a dot under a comma separator).
+// One pass, no allocation for the usual field: every frame of the scale comes here.
+bool lerCampo(QStringView campo, double &valor, QChar separadorDecimal)
 {
-    removePrimeiro(campo, u',');
-    removePrimeiro(campo, u'.');
-    QString controle = campo;
-    removePrimeiro(controle, u'.');
-    controle.remove(u' ');
-    if (SomenteDigitos(campo) != controle)
+    const qsizetype virgula = campo.indexOf(u',');
+    const qsizetype ponto = campo.indexOf(u'.');
+    QVarLengthArray<char, 32> numero;
+    bool temPonto = false;
+    for (qsizetype i = 0; i < campo.size(); ++i) {
+        if (i == virgula || i == ponto)
+            continue;
+        const QChar c = campo[i];
+        if (c == u'.' && !temPonto)
+            temPonto = true;
+        else if (c != u' ' && (c < u'0' || c > u'9'))
+            return false;
+        numero.append(char(c.unicode()));
+    }
+    // As the number format reads it: blanks around the number, none inside; a dot only as
+    // the decimal separator.
+    qsizetype inicio = 0;
+    qsizetype fim = numero.size();
+    while (inicio < fim && numero[inicio] == ' ')
+        ++inicio;
+    while (fim > inicio && numero[fim - 1] == ' ')
+        --fim;
+    if (inicio == fim)
         return false;
-    return parseFloat(campo, valor);
+    for (qsizetype i = inicio; i < fim; ++i) {
+        if (numero[i] == ' ' || (numero[i] == '.' && separadorDecimal != u'.'))
+            return false;
+    }
+    const auto [resto, erro] = std::from_chars(numero.data() + inicio, numero.data() + fim, valor);
+    return erro == std::errc() && resto == numero.data() + fim;
 }
 
 }  // namespace
 
-QString TBalanca::retornaCaracterEstabilizacao(const QString &texto) const
+QStringView TBalanca::retornaCaracterEstabilizacao(QStringView limpo) const
 {
-    const QString s = semQuebras(texto);
-    if (FPosicaoCaracterEstabilizacao < 1 || FPosicaoCaracterEstabilizacao > s.size())
+    if (FPosicaoCaracterEstabilizacao < 1 || FPosicaoCaracterEstabilizacao > limpo.size())
         return {};
-    return s.mid(FPosicaoCaracterEstabilizacao - 1, 1);
+    return limpo.sliced(FPosicaoCaracterEstabilizacao - 1, 1);
 }
 
 float TBalanca::fatorCasasDecimais() const
@@ -66,44 +99,44 @@ float TBalanca::fatorCasasDecimais() const
     return std::pow(10.0f, float(FCasasDecimaisPeso));
 }
 
-std::optional<double> TBalanca::extraiPeso(const QString &texto) const
+std::optional<double> TBalanca::extraiPeso(QStringView limpo, QChar separadorDecimal) const
 {
     double valor = 0;
-    if (!lerCampo(copia(semQuebras(texto), FPosicaoInicioPeso, FTamanhoPeso), valor))
+    if (!lerCampo(copia(limpo, FPosicaoInicioPeso, FTamanhoPeso), valor, separadorDecimal))
         return std::nullopt;
     return valor / fatorCasasDecimais();
 }
 
-double TBalanca::extraiIndicadorPesagem(const QString &texto)
+double TBalanca::extraiIndicadorPesagem(QStringView limpo, QChar separadorDecimal)
 {
-    const QString s = semQuebras(texto);
-    const QString resto = s.mid(qMax<int>(FPosicaoInicioIndicadorPesagem, 1) - 1);
+    const QStringView resto = copia(limpo, FPosicaoInicioIndicadorPesagem, int(limpo.size()));
     // The indicator runs up to its first blank; the weight starts right after that blank.
     FTamanhoIndicadorPesagem = std::int16_t(resto.indexOf(u' ') + 1);
     FPosicaoInicioPeso = std::int16_t(FPosicaoInicioIndicadorPesagem + FTamanhoIndicadorPesagem);
     double valor = 0;
-    if (!lerCampo(copia(s, FPosicaoInicioIndicadorPesagem, FTamanhoIndicadorPesagem), valor))
+    if (!lerCampo(copia(limpo, FPosicaoInicioIndicadorPesagem, FTamanhoIndicadorPesagem), valor, separadorDecimal))
         return vSeqPesagemAnterior;
     return valor;
 }
 
-std::optional<double> TBalanca::extraiPesoProtocoloCaptura(const QString &texto)
+std::optional<double> TBalanca::extraiPesoProtocoloCaptura(QStringView limpo, const FormatSettings &formato)
 {
-    QString s = semQuebras(texto);
+    QString s = limpo.toString();
     removePrimeiro(s, u'[');
     removePrimeiro(s, u']');
-    s.replace(u'.', FormatSettings::current().decimalSeparator);
+    s.replace(u'.', formato.decimalSeparator);
     const QChar c = s.isEmpty() ? QChar() : s.front();
     FPesoEstavel = c == u'-' || (c >= u'0' && c <= u'9');
     if (c == u'U')  // the scale marks an unstable reading with a leading U
         s.remove(0, 1);
     double valor = 0;
-    if (!parseFloat(s, valor))
+    if (!parseFloat(s, valor, formato))
         return std::nullopt;
     QuantidadeVezesPesoVerificado = valor == FPesoAnterior ? QuantidadeVezesPesoVerificado + 1 : 0;
-    if (FUtilizaEstabilizacaoBalanca == 0 && QuantidadeVezesPesoVerificado < FQuantidadeVerificacoesPeso)
+    const bool porRepeticao = FUtilizaEstabilizacaoBalanca == TEstabilizacaoBalanca::PorRepeticao;
+    if (porRepeticao && QuantidadeVezesPesoVerificado < FQuantidadeVerificacoesPeso)
         FPesoEstavel = false;
-    if (FQuantidadeVerificacoesPeso == 0 && FUtilizaEstabilizacaoBalanca == 0)
+    if (porRepeticao && FQuantidadeVerificacoesPeso == 0)
         FPesoEstavel = false;
     FPesoAnterior = FPeso;
     return valor;
@@ -111,8 +144,9 @@ std::optional<double> TBalanca::extraiPesoProtocoloCaptura(const QString &texto)
 
 // A capture-protocol text holds at most one pair of brackets, one dot and one U, the U
 // only in front.
-bool TBalanca::textoProtocoloCapturaValido(QString t) const
+bool TBalanca::textoProtocoloCapturaValido(QStringView texto) const
 {
+    QString t = texto.toString();
     removePrimeiro(t, u'[');
     removePrimeiro(t, u']');
     if (t.contains(u'[') || t.contains(u']'))
@@ -123,7 +157,7 @@ bool TBalanca::textoProtocoloCapturaValido(QString t) const
     return t.indexOf(u'U', 1) < 0;
 }
 
-void TBalanca::processarString(const db::Value &valor) noexcept
+void TBalanca::processarString(const QString &texto) noexcept
 {
     // A text that gives no reading leaves the weight and stability the caller last read.
     // (The previous-weight field is no substitute: it lags one reading behind under the
@@ -136,7 +170,7 @@ void TBalanca::processarString(const db::Value &valor) noexcept
     };
     try {
         FStringProcessada = false;
-        QString s = valor.toText();
+        QStringView s = texto;
 
         if (FTamanhoBuffer > 0) {
             if (s.size() < FTamanhoBuffer) {
@@ -145,9 +179,13 @@ void TBalanca::processarString(const db::Value &valor) noexcept
             }
             s.truncate(FTamanhoBuffer);
         }
+        QString copiaLimpa;
+        const QStringView limpo = semQuebras(s, copiaLimpa);
+        const FormatSettings formato = FormatSettings::current();
 
-        if (FFormaEnvioPeso == 1) {
-            const double indicador = extraiIndicadorPesagem(s);
+        const bool comIndicador = FFormaEnvioPeso == TFormaEnvioPeso::ComIndicadorPesagem;
+        if (comIndicador) {
+            const double indicador = extraiIndicadorPesagem(limpo, formato.decimalSeparator);
             if (indicador != vSeqPesagemAnterior) {
                 // A new weighing begins: its first text only resets the reading.
                 FPesoAnterior = FPeso;
@@ -160,7 +198,7 @@ void TBalanca::processarString(const db::Value &valor) noexcept
             }
         }
 
-        const bool protocoloCaptura = FProtocoloCapturaPeso == 2;
+        const bool protocoloCaptura = FProtocoloCapturaPeso == TProtocoloCapturaPeso::Protocolo2;
         if (protocoloCaptura) {
             if (!textoProtocoloCapturaValido(s)) {
                 restaurar();
@@ -171,7 +209,8 @@ void TBalanca::processarString(const db::Value &valor) noexcept
 
         // A weight that cannot be read is no reading: were it taken as the previous weight,
         // noise would count as a repetition, or carry another text's stability.
-        const std::optional<double> peso = protocoloCaptura ? extraiPesoProtocoloCaptura(s) : extraiPeso(s);
+        const std::optional<double> peso =
+            protocoloCaptura ? extraiPesoProtocoloCaptura(limpo, formato) : extraiPeso(limpo, formato.decimalSeparator);
         if (!peso) {
             FStringProcessada = false;
             restaurar();
@@ -180,15 +219,17 @@ void TBalanca::processarString(const db::Value &valor) noexcept
         FPeso = *peso;
         if (!protocoloCaptura) {
             QuantidadeVezesPesoVerificado = FPeso == FPesoAnterior ? QuantidadeVezesPesoVerificado + 1 : 0;
-            if (FFormaEnvioPeso == 1)
+            const bool porCaracter = FUtilizaEstabilizacaoBalanca == TEstabilizacaoBalanca::PorCaracter;
+            const bool porRepeticao = FUtilizaEstabilizacaoBalanca == TEstabilizacaoBalanca::PorRepeticao;
+            if (comIndicador)
                 FPesoEstavel = true;
-            else if (FUtilizaEstabilizacaoBalanca == 1 && retornaCaracterEstabilizacao(s) == FCaracterPesoEstavel)
+            else if (porCaracter && retornaCaracterEstabilizacao(limpo) == FCaracterPesoEstavel)
                 FPesoEstavel = true;
-            else if (FUtilizaEstabilizacaoBalanca == 0 && QuantidadeVezesPesoVerificado >= FQuantidadeVerificacoesPeso)
+            else if (porRepeticao && QuantidadeVezesPesoVerificado >= FQuantidadeVerificacoesPeso)
                 FPesoEstavel = true;
             else
                 FPesoEstavel = false;
-            if (FQuantidadeVerificacoesPeso == 0 && FUtilizaEstabilizacaoBalanca == 0)
+            if (porRepeticao && FQuantidadeVerificacoesPeso == 0)
                 FPesoEstavel = false;
             if (FUtilizaProtocoloPrt1)
                 FPesoEstavel = true;
@@ -197,10 +238,9 @@ void TBalanca::processarString(const db::Value &valor) noexcept
         }
 
         if (protocoloCaptura) {
-            // A changed weight counts at its third identical reading in a row.
             QuantidadeChecagemPeso = FPeso == FPesoAnteriorChecagem ? QuantidadeChecagemPeso + 1 : 0;
             FPesoAnteriorChecagem = FPeso;
-            if (QuantidadeChecagemPeso >= 2) {
+            if (QuantidadeChecagemPeso >= repeticoesConfirmacaoProtocolo2) {
                 FStringProcessada = true;
             } else {
                 FPeso = FPesoAnterior;
