@@ -14,6 +14,7 @@
 #include "platform/io/pseudo_terminal.h"
 #include "platform/io/serial_port.h"
 #include "../support/temp_database.h"
+#include "../support/ui_waits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,6 +36,8 @@
 
 using namespace korva;
 using namespace korva::devices;
+using korva::test::kEventBoundMs;
+using korva::test::waitUntil;
 using namespace std::chrono_literals;
 
 namespace {
@@ -230,12 +233,13 @@ TEST_F(RotinasTest, ScalePortOpensAndItsFramesArriveWhateverTheLineDoes)
     EXPECT_EQ(porta.flowControl(), io::FlowControl::None);
 
     // Noise before the start, a frame cut in three reads, a frame cut off by the next one.
+    QSignalSpy lidos(&porta, &io::SerialPort::dataReceived);
     linha.write(QByteArray("\xff\x00kg 00", 7) + stx + "E 0");
-    QTest::qWait(30);
+    ASSERT_TRUE(lidos.wait(kEventBoundMs));
     linha.write("12.3");
-    QTest::qWait(30);
+    ASSERT_TRUE(lidos.wait(kEventBoundMs));
     linha.write(QByteArray("45 kg\r") + stx + "E 0" + stx + "O 001.000 kg\r");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recebidos.size() >= 2; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return recebidos.size() >= 2; }));
     EXPECT_EQ(recebidos.at(0).at(0).toByteArray(), QByteArray("E 012.345 kg"));
     EXPECT_EQ(recebidos.at(1).at(0).toByteArray(), QByteArray("O 001.000 kg"));
 
@@ -381,10 +385,11 @@ TEST_F(RotinasTest, ReaderPortFramesPreLabelTextsWithItsStrings)
     EXPECT_EQ(porta.baudRate(), 9600);
     EXPECT_EQ(pacotes.comPort(), &porta);
 
+    QSignalSpy lidos(&porta, &io::SerialPort::dataReceived);
     linha.write("lixo#0000000120000000012R1");
-    QTest::qWait(20);
+    ASSERT_TRUE(lidos.wait(kEventBoundMs));
     linha.write("02\r");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !recebidos.isEmpty(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !recebidos.isEmpty(); }));
     EXPECT_EQ(recebidos.at(0).at(0).toByteArray(), QByteArray("0000000120000000012R102"));
 
     config.PortaComunicacaoLeitor = QStringLiteral("COM8");
@@ -497,7 +502,7 @@ TEST_F(RotinasTest, NetworkScaleConnectsAndItsStreamIsFramed)
     QTcpSocket socket;
     EXPECT_FALSE(ConfigurarPortaBalanca(&socket, config));  // true is for serial ports only
     ASSERT_TRUE(AguardarConexaoBalanca(&socket));
-    ASSERT_TRUE(servidor.hasPendingConnections() || servidor.waitForNewConnection(2000));
+    ASSERT_TRUE(servidor.hasPendingConnections() || servidor.waitForNewConnection(kEventBoundMs));
     QTcpSocket *balanca = servidor.nextPendingConnection();
     balanca->write(QByteArray("12.3") + stx + "E 012.345 kg" + stx + "E 0");
     balanca->flush();
@@ -506,17 +511,17 @@ TEST_F(RotinasTest, NetworkScaleConnectsAndItsStreamIsFramed)
     parser.setCaracterInicioString(2);
     parser.setTamanhoBuffer(12);
     QString quadro;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         if (socket.bytesAvailable() > 0)
             quadro = parser.geraStringLeitura(QString::fromLatin1(socket.readAll()));
         return !quadro.isEmpty();
-    }, 3000));
+    }));
     EXPECT_EQ(quadro, QStringLiteral("E 012.345 kg"));
     EXPECT_TRUE(avisos.empty());
 
     FecharDispositivo(&servidor);
     EXPECT_FALSE(servidor.isListening());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
 }
 
 TEST_F(RotinasTest, AnUnreachableNetworkScaleIsReported)
