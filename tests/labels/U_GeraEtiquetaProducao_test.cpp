@@ -5,6 +5,7 @@
 #include "printer_sink.h"
 
 #include <QDir>
+#include <thread>
 
 using namespace korva;
 using namespace korva::test;
