@@ -163,7 +163,7 @@ TF_LinhaProducaoDetalheVelquoraAPIContingencia::TF_LinhaProducaoDetalheVelquoraA
     cxGridLogs->setDataset(QLogsContingencia);
     cxGridLogs->addColumn(QStringLiteral("ID_INTEGRACAO_LOG"), QStringLiteral("Id"), 60);
     cxGridLogs->addColumn(QStringLiteral("SITUACAO"), QStringLiteral("Situação"), 120);
-    cxGridLogs->addColumn(QStringLiteral("TIMESTAMP_LOG"), QStringLiteral("Data/Hora do envio"), 130);
+    cxGridLogs->addColumn(QStringLiteral("TIMESTAMP_LOG"), QStringLiteral("Data/Hora do envio"), 150);
     cxGridLogs->addColumn(QStringLiteral("IDENTIFICADOR"), QStringLiteral("Identificador"), 230);
     cxGridLogs->addColumn(QStringLiteral("CHAVE"), QStringLiteral("Chave"), 80);
     cxGridLogs->addColumn(QStringLiteral("MENSAGEM_RETORNO"), QStringLiteral("Mensagem Retorno"), 160);

@@ -8,6 +8,8 @@
 #include "platform/ui/speed_button.h"
 #include "../support/ui_waits.h"
 
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -323,6 +325,27 @@ TEST_F(ContingencyWindowTest, LeavingWithSairChangesNothing)
             EXPECT_TRUE(periodEnd(kOpenPeriod).isNull());
         }
         EXPECT_TRUE(modals.asked().empty());
+        window.reset();
+    }
+}
+
+TEST_F(ContingencyWindowTest, PicturesOfBothStates)
+{
+    QDir().mkpath(QStringLiteral(KORVA_SCREENSHOT_DIR));
+    for (const bool inContingency : {false, true}) {
+        if (inContingency) {
+            lineInContingency();
+            addLog(301, kResourceEscala, QStringLiteral("10/03/2026 08:00:00"), QStringLiteral("enviarEscalaAbate (Data Abate)"),
+                   QStringLiteral("10/03/2026"), QStringLiteral("Offline"), kOpenPeriod);
+            addLog(302, kResourcePesagem, QStringLiteral("10/03/2026 09:12:40"),
+                   QStringLiteral("enviarPesagensAbate (id_lote_abate)"), QStringLiteral("41"),
+                   QStringLiteral("Falha na Execução"), kOpenPeriod);
+        }
+        auto &w = open();
+        const QImage picture = w.grab().toImage();
+        EXPECT_EQ(picture.height(), inContingency ? 419 : 419 - w.pnlGridLogs->height());
+        EXPECT_TRUE(picture.save(QStringLiteral(KORVA_SCREENSHOT_DIR "/F_LinhaProducaoDetalheVelquoraAPIContingencia_%1.png")
+                                     .arg(inContingency ? QStringLiteral("offline") : QStringLiteral("online"))));
         window.reset();
     }
 }

@@ -14,6 +14,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "../support/modal_script.h"
+#include "../support/demo_plant_copy.h"
 #include "../support/temp_database.h"
 
 #include <QFile>
@@ -45,17 +46,12 @@ const QString kPassword = QStringLiteral("s3nh@-Secreta!");
 
 class IntegrationTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        pristine() = std::make_unique<TempDatabase>();
-        hostdb::createDemoPlant(pristine()->path());
-    }
-    static void TearDownTestSuite() { pristine().reset(); }
+    static void SetUpTestSuite() { DemoPlantCopy::createPristine(); }
+    static void TearDownTestSuite() { DemoPlantCopy::removePristine(); }
 
     void SetUp() override
     {
-        for (const QString &suffix : {QString(), QStringLiteral("-sequences")})
-            ASSERT_TRUE(QFile::copy(pristine()->path() + suffix, file.path() + suffix));
+        ASSERT_TRUE(DemoPlantCopy::copyTo(file));
         hostdb::HostSession::reset();
         FormatSettings::reset();
         data.bind(hostdb::openHostDatabase(file.path()));
@@ -72,11 +68,6 @@ protected:
         hostdb::HostSession::reset();
     }
 
-    static std::unique_ptr<TempDatabase> &pristine()
-    {
-        static std::unique_ptr<TempDatabase> db;
-        return db;
-    }
 
     int exec(const QString &sql, const std::map<QString, db::Value> &binds = {})
     {
