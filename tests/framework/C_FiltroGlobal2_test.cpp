@@ -319,14 +319,23 @@ TEST_F(FiltroTest, AValueTooLongForTheCriteriaIsRefusedAndTheListStaysOpen)
 
 TEST_F(FiltroTest, ReopeningShowsTheFieldsOfTheKeptCriteria)
 {
-    filter({{"E", "DESCRICAO", "CONTENDO", "Cost"}, {"OU", "ESPECIE", "IGUAL", "S"}});
-    QStringList shown;
-    modals.inWindow<TF_FiltroGlobal2>([&](TF_FiltroGlobal2 &dialog) {
-        shown << dialog.DBComboBox1->currentText();
-        dialog.Q_Criterio->next();
-        shown << dialog.DBComboBox1->currentText();
-        dialog.B_Cancela->click();
-    });
-    list->B_Filtro->click();
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("DESCRICAO"), QStringLiteral("ESPECIE")}));
+    const std::vector<std::vector<Criterion>> kept = {
+        {{"E", "DESCRICAO", "CONTENDO", "Cost"}},
+        {{"E", "DESCRICAO", "CONTENDO", "Cost"}, {"OU", "ESPECIE", "IGUAL", "S"}},
+    };
+    for (const auto &criteria : kept) {
+        SCOPED_TRACE(criteria.size());
+        filter(criteria);
+        QStringList shown;
+        modals.inWindow<TF_FiltroGlobal2>([&](TF_FiltroGlobal2 &dialog) {
+            for (dialog.Q_Criterio->first(); !dialog.Q_Criterio->eof(); dialog.Q_Criterio->next())
+                shown << dialog.DBComboBox1->currentText();
+            dialog.B_Cancela->click();
+        });
+        list->B_Filtro->click();
+        QStringList expected;
+        for (const Criterion &c : criteria)
+            expected << QString::fromLatin1(c.column);
+        EXPECT_EQ(shown, expected);
+    }
 }
