@@ -27,8 +27,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -41,15 +43,33 @@ namespace {
 
 constexpr char stx = '\x02';
 
+// Writes a piece on the line and waits until the port has read all of it, so that the
+// next piece arrives in a read of its own; false when it never arrived.
+bool escreveLido(io::PseudoTerminal &linha, io::SerialPort &porta, const QByteArray &pedaco)
+{
+    QSignalSpy lidos(&porta, &io::SerialPort::dataReceived);
+    linha.write(pedaco);
+    return QTest::qWaitFor([&] {
+        qsizetype n = 0;
+        for (const QList<QVariant> &leitura : lidos)
+            n += leitura.at(0).toByteArray().size();
+        return n >= pedaco.size();
+    }, 30000);
+}
+
 // A scale on a pseudo-terminal that sends its text over and over, as scales do.
 class BalancaSimulada {
 public:
     explicit BalancaSimulada(QByteArray texto) : texto_(std::move(texto))
     {
+        // A scale's rhythm, not a wait for an outcome: a stop ends the pause at once.
         envio_ = std::jthread([this](std::stop_token parar) {
+            std::mutex m;
+            std::condition_variable_any ritmo;
+            std::unique_lock lock(m);
             while (!parar.stop_requested()) {
                 linha_.write(texto_);
-                std::this_thread::sleep_for(15ms);
+                ritmo.wait_for(lock, parar, 15ms, [] { return false; });
             }
         });
     }
@@ -230,10 +250,8 @@ TEST_F(RotinasTest, ScalePortOpensAndItsFramesArriveWhateverTheLineDoes)
     EXPECT_EQ(porta.flowControl(), io::FlowControl::None);
 
     // Noise before the start, a frame cut in three reads, a frame cut off by the next one.
-    linha.write(QByteArray("\xff\x00kg 00", 7) + stx + "E 0");
-    QTest::qWait(30);
-    linha.write("12.3");
-    QTest::qWait(30);
+    ASSERT_TRUE(escreveLido(linha, porta, QByteArray("\xff\x00kg 00", 7) + stx + "E 0"));
+    ASSERT_TRUE(escreveLido(linha, porta, "12.3"));
     linha.write(QByteArray("45 kg\r") + stx + "E 0" + stx + "O 001.000 kg\r");
     ASSERT_TRUE(QTest::qWaitFor([&] { return recebidos.size() >= 2; }, 3000));
     EXPECT_EQ(recebidos.at(0).at(0).toByteArray(), QByteArray("E 012.345 kg"));
@@ -381,8 +399,7 @@ TEST_F(RotinasTest, ReaderPortFramesPreLabelTextsWithItsStrings)
     EXPECT_EQ(porta.baudRate(), 9600);
     EXPECT_EQ(pacotes.comPort(), &porta);
 
-    linha.write("lixo#0000000120000000012R1");
-    QTest::qWait(20);
+    ASSERT_TRUE(escreveLido(linha, porta, "lixo#0000000120000000012R1"));
     linha.write("02\r");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !recebidos.isEmpty(); }, 3000));
     EXPECT_EQ(recebidos.at(0).at(0).toByteArray(), QByteArray("0000000120000000012R102"));
