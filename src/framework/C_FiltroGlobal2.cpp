@@ -222,6 +222,8 @@ void TF_FiltroGlobal2::buildControls()
     DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
     DBEdit2->setGeometry(470, 3, 110, 23);
     DBEdit2->setCursor(Qt::ForbiddenCursor);
+    for (QLineEdit *value : {DBEdit1, DBEdit2})
+        value->setMaxLength(int(kValueSize));
     setTabOrder(DBComboBox3, DBComboBox1);
     setTabOrder(DBComboBox1, DBComboBox2);
     setTabOrder(DBComboBox2, DBEdit1);

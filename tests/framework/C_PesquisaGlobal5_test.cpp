@@ -304,3 +304,17 @@ TEST_F(PesquisaTest, ALoneSurrogateStaysInsideTheLiteral)
     }
     EXPECT_EQ(count(QStringLiteral("select korva_pcp.sq_corte.nextval from dual")), nextBefore + 1);
 }
+
+TEST_F(PesquisaTest, NumbersShowTheDecimalsTheirColumnKeeps)
+{
+    QStringList shown;
+    modals.inWindow<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5 &d) {
+        for (int row = 0; row < 3; ++row)
+            shown << d.DBGrid1->model()->index(row, 2).data().toString();
+        d.B_Cancela->click();
+    });
+    dialog().Open(QStringLiteral("select id_corte \"Código\", descricao \"Descrição\", peso_medio \"Peso Médio\" "
+                                 "from korva_pcp.corte"),
+                  1, 1, 3, pgSingle, QStringLiteral("Código"));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("1,250"), QStringLiteral("4,800"), QStringLiteral("5,300")}));
+}
