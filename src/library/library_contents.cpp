@@ -6,6 +6,7 @@
 
 #include "demo/demo_contents.h"
 #include "framework/framework_contents.h"
+#include "labels/labels_contents.h"
 
 namespace korva {
 
@@ -13,6 +14,7 @@ void registerLibraryContents()
 {
     registerFrameworkContents();  // the lookup dialog, TF_ProcessarContabilizacaoInconsistencia
     registerDemoContents();       // TF_Corte
+    registerLabelsContents();     // the standard message window of label runs
 }
 
 }  // namespace korva

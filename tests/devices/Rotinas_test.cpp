@@ -14,6 +14,7 @@
 #include "platform/io/pseudo_terminal.h"
 #include "platform/io/serial_port.h"
 #include "../support/temp_database.h"
+#include "../support/ui_waits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,49 +28,31 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <cmath>
-#include <condition_variable>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 using namespace korva;
 using namespace korva::devices;
+using korva::test::kEventBoundMs;
+using korva::test::waitUntil;
 using namespace std::chrono_literals;
 
 namespace {
 
 constexpr char stx = '\x02';
 
-// Writes a piece on the line and waits until the port has read all of it, so that the
-// next piece arrives in a read of its own; false when it never arrived.
-bool escreveLido(io::PseudoTerminal &linha, io::SerialPort &porta, const QByteArray &pedaco)
-{
-    QSignalSpy lidos(&porta, &io::SerialPort::dataReceived);
-    linha.write(pedaco);
-    return QTest::qWaitFor([&] {
-        qsizetype n = 0;
-        for (const QList<QVariant> &leitura : lidos)
-            n += leitura.at(0).toByteArray().size();
-        return n >= pedaco.size();
-    }, 30000);
-}
-
 // A scale on a pseudo-terminal that sends its text over and over, as scales do.
 class BalancaSimulada {
 public:
     explicit BalancaSimulada(QByteArray texto) : texto_(std::move(texto))
     {
-        // A scale's rhythm, not a wait for an outcome: a stop ends the pause at once.
         envio_ = std::jthread([this](std::stop_token parar) {
-            std::mutex m;
-            std::condition_variable_any ritmo;
-            std::unique_lock lock(m);
             while (!parar.stop_requested()) {
                 linha_.write(texto_);
-                ritmo.wait_for(lock, parar, 15ms, [] { return false; });
+                std::this_thread::sleep_for(15ms);
             }
         });
     }
@@ -250,10 +233,13 @@ TEST_F(RotinasTest, ScalePortOpensAndItsFramesArriveWhateverTheLineDoes)
     EXPECT_EQ(porta.flowControl(), io::FlowControl::None);
 
     // Noise before the start, a frame cut in three reads, a frame cut off by the next one.
-    ASSERT_TRUE(escreveLido(linha, porta, QByteArray("\xff\x00kg 00", 7) + stx + "E 0"));
-    ASSERT_TRUE(escreveLido(linha, porta, "12.3"));
+    QSignalSpy lidos(&porta, &io::SerialPort::dataReceived);
+    linha.write(QByteArray("\xff\x00kg 00", 7) + stx + "E 0");
+    ASSERT_TRUE(lidos.wait(kEventBoundMs));
+    linha.write("12.3");
+    ASSERT_TRUE(lidos.wait(kEventBoundMs));
     linha.write(QByteArray("45 kg\r") + stx + "E 0" + stx + "O 001.000 kg\r");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recebidos.size() >= 2; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return recebidos.size() >= 2; }));
     EXPECT_EQ(recebidos.at(0).at(0).toByteArray(), QByteArray("E 012.345 kg"));
     EXPECT_EQ(recebidos.at(1).at(0).toByteArray(), QByteArray("O 001.000 kg"));
 
@@ -399,9 +385,11 @@ TEST_F(RotinasTest, ReaderPortFramesPreLabelTextsWithItsStrings)
     EXPECT_EQ(porta.baudRate(), 9600);
     EXPECT_EQ(pacotes.comPort(), &porta);
 
-    ASSERT_TRUE(escreveLido(linha, porta, "lixo#0000000120000000012R1"));
+    QSignalSpy lidos(&porta, &io::SerialPort::dataReceived);
+    linha.write("lixo#0000000120000000012R1");
+    ASSERT_TRUE(lidos.wait(kEventBoundMs));
     linha.write("02\r");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !recebidos.isEmpty(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !recebidos.isEmpty(); }));
     EXPECT_EQ(recebidos.at(0).at(0).toByteArray(), QByteArray("0000000120000000012R102"));
 
     config.PortaComunicacaoLeitor = QStringLiteral("COM8");
@@ -514,7 +502,7 @@ TEST_F(RotinasTest, NetworkScaleConnectsAndItsStreamIsFramed)
     QTcpSocket socket;
     EXPECT_FALSE(ConfigurarPortaBalanca(&socket, config));  // true is for serial ports only
     ASSERT_TRUE(AguardarConexaoBalanca(&socket));
-    ASSERT_TRUE(servidor.hasPendingConnections() || servidor.waitForNewConnection(2000));
+    ASSERT_TRUE(servidor.hasPendingConnections() || servidor.waitForNewConnection(kEventBoundMs));
     QTcpSocket *balanca = servidor.nextPendingConnection();
     balanca->write(QByteArray("12.3") + stx + "E 012.345 kg" + stx + "E 0");
     balanca->flush();
@@ -523,17 +511,17 @@ TEST_F(RotinasTest, NetworkScaleConnectsAndItsStreamIsFramed)
     parser.setCaracterInicioString(2);
     parser.setTamanhoBuffer(12);
     QString quadro;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         if (socket.bytesAvailable() > 0)
             quadro = parser.geraStringLeitura(QString::fromLatin1(socket.readAll()));
         return !quadro.isEmpty();
-    }, 3000));
+    }));
     EXPECT_EQ(quadro, QStringLiteral("E 012.345 kg"));
     EXPECT_TRUE(avisos.empty());
 
     FecharDispositivo(&servidor);
     EXPECT_FALSE(servidor.isListening());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
 }
 
 TEST_F(RotinasTest, AnUnreachableNetworkScaleIsReported)
