@@ -2,6 +2,7 @@
 
 #include "hostdb/demo_framework.h"
 #include "hostdb/demo_devices.h"
+#include "hostdb/demo_integration.h"
 #include "hostdb/demo_labels.h"
 #include "hostdb/host_database.h"
 
@@ -98,6 +99,7 @@ void fillDemoPlant(db::Connection &c)
     }
     fillDemoDevices(c);
     fillDemoLabels(c);
+    fillDemoIntegration(c);
     fillFrameworkDemo(c);
     tx.commit();
 }
