@@ -1,11 +1,11 @@
 // What libkorvaproducao.so holds beyond the host subsystem. Each subsystem adds one call
 // here that registers its windows by class name and its start-up objects, for example:
-//   registerLinesContents();      // TF_LinhaProducao
 //   registerAutomationContents(); // TF_ProducaoAutomatizada
 #include "library/library_contents.h"
 
 #include "demo/demo_contents.h"
 #include "framework/framework_contents.h"
+#include "lines/lines_contents.h"
 
 namespace korva {
 
@@ -13,6 +13,7 @@ void registerLibraryContents()
 {
     registerFrameworkContents();  // the lookup dialog, TF_ProcessarContabilizacaoInconsistencia
     registerDemoContents();       // TF_Corte
+    registerLinesContents();      // TF_LinhaProducao
 }
 
 }  // namespace korva
