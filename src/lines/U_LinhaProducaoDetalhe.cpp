@@ -351,8 +351,8 @@ void TF_LinhaProducaoDetalhe::buildGeral()
                                "EDITAR_MODIFICAR_TARA"})
         boxes->addWidget(check(right, QString::fromLatin1(column), {}));
     boxes->addStretch(1);
-    columns->addWidget(left, 5);
-    columns->addWidget(right, 6);
+    columns->addWidget(left, 1);
+    columns->addWidget(right, 0);
 }
 
 void TF_LinhaProducaoDetalhe::buildMateriaPrima()
@@ -488,9 +488,8 @@ void TF_LinhaProducaoDetalhe::buildLoteAbate()
     auto *group = new QVBoxLayout(GroupLoteAbate);
     group->addWidget(check(GroupLoteAbate, QStringLiteral("LOTE_ABATE_ETIQUETA_OP"), {}));
     group->addWidget(check(GroupLoteAbate, QStringLiteral("LOTE_ABATE_ETIQUETA_OP_DESTINO"), {}));
-    GroupComportamento = new QGroupBox(GroupLoteAbate);
+    GroupComportamento = new QWidget(GroupLoteAbate);
     GroupComportamento->setObjectName(QStringLiteral("GroupComportamento"));
-    GroupComportamento->setFlat(true);
     auto *behaviour = new QHBoxLayout(GroupComportamento);
     behaviour->setContentsMargins(0, 0, 0, 0);
     DBRadioGroupComportamento = new ui::RadioGroup(pt(QStringLiteral("DBRadioGroupComportamento")), {S("Ativo"), S("Inativo")},

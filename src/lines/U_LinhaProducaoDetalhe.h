@@ -92,7 +92,7 @@ public:
 
     // Page "Controle de Lote Abate na OP"
     QGroupBox *GroupLoteAbate;
-    QGroupBox *GroupComportamento;
+    QWidget *GroupComportamento;
     ui::RadioGroup *DBRadioGroupComportamento;
 
     // Page "Usuários"

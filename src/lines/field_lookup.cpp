@@ -37,7 +37,7 @@ FieldLookup::FieldLookup(const QString &name, ui::DataSource *source, const QStr
         description_ = new QLabel(this);
         description_->setObjectName(QStringLiteral("DBText") + name);
         description_->setFrameShape(QFrame::StyledPanel);
-        description_->setMinimumWidth(120);
+        description_->setMinimumWidth(170);
         description_->setMinimumHeight(edit_->sizeHint().height());
         description_->setTextInteractionFlags(Qt::TextSelectableByMouse);
         new ui::TextBinding(description_, source, descriptionColumn);

@@ -385,3 +385,30 @@ TEST_F(DetalheTest, AddingAUserToANewLineSavesTheLineFirst)
               1);
     EXPECT_TRUE(failures.empty());
 }
+
+TEST_F(DetalheTest, TheWindowsSpeakTheSessionsLanguage)
+{
+    const struct {
+        int language;
+        const char *title, *list, *usersTab, *active, *userColumn, *firstShift;
+    } cases[] = {
+        {1, "Detalhes Linha de Produção", "Linha de Produção", "Usuários", "Ativa", "Usuário", "1º"},
+        {2, "Detalles Línea de Producción", "Línea de Producción", "Usuarios", "Activa", "Usuario", "1º"},
+        {3, "Production Line Details", "Production Line", "Users", "Active", "User", "1st"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        dispatcher.setActiveLanguage(c.language);
+        TF_LinhaProducao &w = list ? *list : showList();
+        EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.list));
+        inLine(1, [&](TF_LinhaProducaoDetalhe &d) {
+            EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.title));
+            EXPECT_EQ(d.PageControl1->tabText(d.PageControl1->indexOf(d.TabUsuarios)), QString::fromUtf8(c.usersTab));
+            EXPECT_EQ(d.caixa(QStringLiteral("ATIVA"))->text(), QString::fromUtf8(c.active));
+            const auto *model = d.DBGridUsuarios->model();
+            EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QString::fromUtf8(c.userColumn));
+            EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), QString::fromUtf8(c.firstShift));
+            d.B_Sair->click();
+        });
+    }
+}
