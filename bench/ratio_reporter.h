@@ -9,13 +9,16 @@
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> nsPerIteration;
+    std::map<std::string, double> cpuNsPerIteration;  // the time of the core that ran it
     void ReportRuns(const std::vector<Run> &runs) override
     {
         // With repetitions, the median stands for the benchmark.
         for (const Run &r : runs) {
             if (r.run_type == Run::RT_Iteration ? !nsPerIteration.count(r.run_name.function_name)
-                                                : r.aggregate_name == "median")
+                                                : r.aggregate_name == "median") {
                 nsPerIteration[r.run_name.function_name] = r.GetAdjustedRealTime();
+                cpuNsPerIteration[r.run_name.function_name] = r.GetAdjustedCPUTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }

@@ -5,6 +5,7 @@
 
 #include "demo/demo_contents.h"
 #include "framework/framework_contents.h"
+#include "labels/labels_contents.h"
 #include "lines/lines_contents.h"
 
 namespace korva {
@@ -13,6 +14,7 @@ void registerLibraryContents()
 {
     registerFrameworkContents();  // the lookup dialog, TF_ProcessarContabilizacaoInconsistencia
     registerDemoContents();       // TF_Corte
+    registerLabelsContents();     // the standard message window of label runs
     registerLinesContents();      // TF_LinhaProducao
 }
 

@@ -90,3 +90,68 @@ TEST(PacketSplitterTest, ChangingTheStringsForgetsAPacketInProgress)
     ASSERT_EQ(spy.size(), 1);
     EXPECT_EQ(spy.at(0).at(0).toByteArray(), QByteArray("whole"));
 }
+
+TEST(PacketSplitterTest, MarksOfWhichOneHoldsTheOtherAreRefused)
+{
+    const struct {
+        QByteArray start;
+        QByteArray stop;
+        bool refused;
+    } cases[] = {
+        {"#", "#", true},      {"#", "#E", true},   {"#E", "#", true},   {"\n", "\r\n", true},
+        {"\x02", "A\x02" "B", true}, {"ABC", "B", true}, {"\x02", "\r", false}, {"<<", "\r\n", false},
+        {"AB", "BA", false},   {"", "\r", false},   {"#", "", false},    {"", "", false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(PacketSplitter::marksOverlap(c.start, c.stop), c.refused) << c.start.toHex().constData() << ' ' << c.stop.toHex().constData();
+        PacketSplitter s;
+        s.setMarks("<", ">");
+        if (c.refused) {
+            EXPECT_THROW(s.setMarks(c.start, c.stop), korva::io::PacketFramingError);
+            EXPECT_EQ(s.startString(), QByteArray("<"));  // nothing changed
+            EXPECT_EQ(s.stopString(), QByteArray(">"));
+        } else {
+            s.setMarks(c.start, c.stop);
+            EXPECT_EQ(s.startString(), c.start);
+            EXPECT_EQ(s.stopString(), c.stop);
+        }
+    }
+    PacketSplitter s;
+    s.setMarks("#", "\r");
+    EXPECT_THROW(s.setStopString("#"), korva::io::PacketFramingError);
+    EXPECT_THROW(s.setStartString("\r"), korva::io::PacketFramingError);
+    EXPECT_EQ(s.stopString(), QByteArray("\r"));
+}
+
+// Whatever the reads' sizes, the same bytes give the same packets: every cut into two
+// reads, and one byte per read, against the whole stream in one read.
+TEST(PacketSplitterTest, PacketsDoNotDependOnHowTheBytesArrive)
+{
+    const struct {
+        QByteArray start;
+        QByteArray stop;
+        QByteArray stream;
+    } cases[] = {
+        {"\x02", "\r", "xx\x02" "E 1.5\r\r\x02" "A\x02" "B\rzz\x02"},
+        {"<<", "\r\n", "<<<12\r<<34\r\n\r\n<5\r\n<<6\r"},
+        {"AB", "BA", "ABAB" "xBABA" "ABBA" "AAB" "yBA"},
+        {"", "\r\n", "a\r\r\n\nb\r\n\r"},
+        {"#", "", "x#a##b#"},
+        {"\x02", "\r", QByteArray(30, 'x') + "\x02" + QByteArray(12, 'y') + "\r\x02" "ok\r"},  // an overlong packet
+    };
+    for (const auto &c : cases) {
+        auto packetsOf = [&c](const QList<QByteArray> &reads) {
+            PacketSplitter s;
+            s.setMarks(c.start, c.stop);
+            s.setMaxPacketSize(8);
+            return split(s, reads);
+        };
+        const QList<QByteArray> whole = packetsOf({c.stream});
+        for (qsizetype cut = 1; cut < c.stream.size(); ++cut)
+            EXPECT_EQ(packetsOf({c.stream.left(cut), c.stream.mid(cut)}), whole) << c.stream.toHex().constData() << " cut at " << cut;
+        QList<QByteArray> bytes;
+        for (char b : c.stream)
+            bytes << QByteArray(1, b);
+        EXPECT_EQ(packetsOf(bytes), whole) << c.stream.toHex().constData() << " byte by byte";
+    }
+}

@@ -1,4 +1,4 @@
-#include "devices/rotina_balanca.h"
+#include "devices/U_RotinaBalanca.h"
 #include "platform/core/ansi_text.h"
 #include "scale_frame_layout.h"
 
@@ -18,7 +18,8 @@ TBalanca parserFor(const ScaleFrameLayout &layout, int repetitions = 0)
     b.setCasasDecimaisPeso(std::int16_t(layout.decimals));
     b.setPosicaoCaracterEstabilizacao(std::int16_t(layout.stabilityPosition));
     b.setCaracterPesoEstavel(QString(layout.stableChar));
-    b.setUtilizaEstabilizacaoBalanca(layout.stabilityPosition > 0 ? 1 : 0);
+    b.setUtilizaEstabilizacaoBalanca(layout.stabilityPosition > 0 ? korva::devices::TEstabilizacaoBalanca::PorCaracter
+                                                                 : korva::devices::TEstabilizacaoBalanca::PorRepeticao);
     b.setQuantidadeVerificacoesPeso(std::int16_t(repetitions));
     b.setTamanhoBuffer(std::int16_t(layout.length));
     b.setCaracterInicioString(layout.startCode);

@@ -1,4 +1,4 @@
-#include "devices/rotina_balanca.h"
+#include "devices/U_RotinaBalanca.h"
 #include "platform/core/ansi_text.h"
 #include "platform/io/packet_splitter.h"
 #include "platform/io/serial_port.h"
@@ -31,7 +31,7 @@ devices::TBalanca parser()
     b.setCasasDecimaisPeso(std::int16_t(l.decimals));
     b.setPosicaoCaracterEstabilizacao(std::int16_t(l.stabilityPosition));
     b.setCaracterPesoEstavel(QString(l.stableChar));
-    b.setUtilizaEstabilizacaoBalanca(1);
+    b.setUtilizaEstabilizacaoBalanca(devices::TEstabilizacaoBalanca::PorCaracter);
     b.setCaracterInicioString(l.startCode);
     b.setTamanhoBuffer(std::int16_t(l.text(0, true).size()));
     return b;
@@ -42,8 +42,7 @@ struct StationPort {
     StationPort(const QString &device, const QByteArray &start, const QByteArray &stop)
     {
         port.setPort(device);
-        splitter.setStartString(start);
-        splitter.setStopString(stop);
+        splitter.setMarks(start, stop);
         splitter.setComPort(&port);
         QObject::connect(&splitter, &io::PacketSplitter::packet, &splitter,
                          [this](const QByteArray &p) { packets.append(fromAnsi(p).trimmed()); });

@@ -1,8 +1,34 @@
 #include "platform/io/packet_splitter.h"
 
+#include "platform/core/ansi_text.h"
 #include "platform/io/serial_port.h"
 
 namespace korva::io {
+
+namespace {
+
+// A framing string as a person can read it: control characters by their ASCII names.
+QString visible(const QByteArray &mark)
+{
+    static const char *const names[] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS", "HT", "LF",
+                                        "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+                                        "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+    QString text;
+    for (char c : mark) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20)
+            text += u'<' + QLatin1String(names[b]) + u'>';
+        else if (b == 0x7f)
+            text += QLatin1String("<DEL>");
+        else
+            text += fromAnsi(QByteArray(1, c));
+    }
+    return text;
+}
+
+}  // namespace
+
+PacketFramingError::PacketFramingError(const QString &message) : std::runtime_error(message.toStdString()) {}
 
 PacketSplitter::PacketSplitter(QObject *parent) : QObject(parent) {}
 
@@ -20,14 +46,24 @@ SerialPort *PacketSplitter::comPort() const
     return port_;
 }
 
-void PacketSplitter::setStartString(const QByteArray &start)
+bool PacketSplitter::marksOverlap(const QByteArray &start, const QByteArray &stop)
 {
-    start_ = start;
-    reset();
+    return !start.isEmpty() && !stop.isEmpty() && (start.contains(stop) || stop.contains(start));
 }
 
-void PacketSplitter::setStopString(const QByteArray &stop)
+void PacketSplitter::checkMarks(const QByteArray &start, const QByteArray &stop)
 {
+    if (marksOverlap(start, stop))
+        throw PacketFramingError(
+            QStringLiteral("A string de início (\"%1\") e a string de fim (\"%2\") dos pacotes se sobrepõem: uma contém a "
+                           "outra, e os pacotes dependeriam de como os dados chegam.")
+                .arg(visible(start), visible(stop)));
+}
+
+void PacketSplitter::setMarks(const QByteArray &start, const QByteArray &stop)
+{
+    checkMarks(start, stop);
+    start_ = start;
     stop_ = stop;
     reset();
 }

@@ -113,8 +113,12 @@ void SerialPort::applySettings()
     // Linux drivers know one or two stop bits; with the second bit set a UART sends one and
     // a half at five data bits, so 1.5 is asked for that way.
     const QSerialPort::StopBits stop = stopBits_ == StopBits::One ? QSerialPort::OneStop : QSerialPort::TwoStop;
-    const bool ok = s.setBaudRate(baudRate_) & s.setDataBits(QSerialPort::DataBits(dataBits_)) &
-                    s.setParity(parities[int(parity_)]) & s.setStopBits(stop) & s.setFlowControl(flows[int(flowControl_)]);
+    // Every setting is applied, whichever the driver refuses.
+    bool ok = s.setBaudRate(baudRate_);
+    ok &= s.setDataBits(QSerialPort::DataBits(dataBits_));
+    ok &= s.setParity(parities[int(parity_)]);
+    ok &= s.setStopBits(stop);
+    ok &= s.setFlowControl(flows[int(flowControl_)]);
     if (!ok && s.isOpen())
         throw SerialPortError(QStringLiteral("A porta %1 recusou a configuração: %2").arg(port_, s.errorString()));
 }
