@@ -173,7 +173,7 @@ TF_LinhaProducaoDetalhe::TF_LinhaProducaoDetalhe(QWidget *parent) : TF_DetailGri
                                 QStringLiteral("DESC_CONTA_CONTABIL_CONSUMO"), true,
                                 S("Conta Contabil não é de ultimo nível ou não cadastrada."), [this] { return empresa(); });
     FirstTabField = DBEditDescricao;
-    resize(1040, 720);
+    resize(1100, 720);
     registerTranslations(translations());
 
     // Connects

@@ -24,7 +24,7 @@ FieldLookup::FieldLookup(const QString &name, ui::DataSource *source, const QStr
     row->setSpacing(3);
     edit_ = new QLineEdit(this);
     edit_->setObjectName(QStringLiteral("DBEdit") + name);
-    setEditChars(8);
+    setEditChars(6);
     button_ = new ui::SpeedButton(QStringLiteral("B_Pesquisa") + name, QStringLiteral("..."),
                                   QStringLiteral("Pesquisa (F3)"), this);
     button_->setAutoRaise(false);
