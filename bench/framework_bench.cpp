@@ -11,6 +11,7 @@
 #include "platform/ui/modal_responder.h"
 #include "platform/ui/speed_button.h"
 #include "ratio_reporter.h"
+#include "raw_fetch.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -79,32 +80,7 @@ struct Fixture {
     ~Fixture() { sqlite3_close(raw); }
 
     /// Fetches the rows of a statement of the list window as the raw API does.
-    int fetch(const QString &oracleSql)
-    {
-        const QByteArray sql = db::DialectTranslator::toSqlite(oracleSql).front().toUtf8();
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(raw, sql.constData(), int(sql.size()), &stmt, nullptr);
-        sqlite3_bind_double(stmt, sqlite3_bind_parameter_index(stmt, ":ATIVO"), 0);
-        std::vector<std::vector<QVariant>> rows;
-        const int columns = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            std::vector<QVariant> row;
-            row.reserve(size_t(columns));
-            for (int c = 0; c < columns; ++c) {
-                switch (sqlite3_column_type(stmt, c)) {
-                case SQLITE_INTEGER: row.emplace_back(qint64(sqlite3_column_int64(stmt, c))); break;
-                case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(stmt, c)); break;
-                case SQLITE_TEXT:
-                    row.emplace_back(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c))));
-                    break;
-                default: row.emplace_back(); break;
-                }
-            }
-            rows.push_back(std::move(row));
-        }
-        sqlite3_finalize(stmt);
-        return int(rows.size());
-    }
+    int fetch(const QString &oracleSql) { return rawFetch(raw, oracleSql, {{":ATIVO", 0}}); }
 };
 
 Fixture *fixture = nullptr;

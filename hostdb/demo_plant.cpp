@@ -1,6 +1,7 @@
 #include "hostdb/demo_plant.h"
 
 #include "hostdb/demo_framework.h"
+#include "hostdb/demo_lines.h"
 #include "hostdb/demo_devices.h"
 #include "hostdb/demo_integration.h"
 #include "hostdb/demo_labels.h"
@@ -61,7 +62,8 @@ void fillDemoPlant(db::Connection &c)
                           {QStringLiteral("CGC"), db::Value(QString::fromUtf8(e.taxNumber))},
                           {QStringLiteral("LOGO"), db::Value::bytes(demoLogo(e.code))}});
     }
-    c.execute(QStringLiteral("insert into korva_fis.filial (codigo_empresa, codigo_empresa_filial) values (2, 1)"));
+    // The western plant is a branch of the head company.
+    c.execute(QStringLiteral("insert into korva_fis.filial (codigo_empresa, codigo_empresa_filial) values (1, 2)"));
 
     const struct {
         const char *user;
@@ -101,6 +103,7 @@ void fillDemoPlant(db::Connection &c)
     fillDemoLabels(c);
     fillDemoIntegration(c);
     fillFrameworkDemo(c);
+    fillLinesDemo(c);
     tx.commit();
 }
 

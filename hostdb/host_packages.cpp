@@ -175,6 +175,27 @@ void mensagemErro(sqlite3_context *ctx, sqlite3 *db, sqlite3_value **argv)
     resultText(ctx, user.isNull() ? technical : user.toText());
 }
 
+// --- KORVA.PERMISSAO_EMPRESA -----------------------------------------------------------
+
+// 1 when the session's user may work for the company, else 0.
+void permissaoEmpresa(sqlite3_context *ctx, sqlite3 *db, sqlite3_value **argv)
+{
+    const Value granted = firstValue(db, QStringLiteral("select count(*) from korva.empresas_permitidas where codigo_empresa = :codigo"),
+                                     {{QStringLiteral("CODIGO"), Value(sqlite3_value_double(argv[0]))}});
+    sqlite3_result_int(ctx, granted.toInt64() > 0 ? 1 : 0);
+}
+
+// --- KORVA_FIS.PKG_CONTA_CONTABIL -------------------------------------------------------
+
+// 1 when some account has this one as its parent (a grouping account), else 0.
+void possuiFilhos(sqlite3_context *ctx, sqlite3 *db, sqlite3_value **argv)
+{
+    const Value children = firstValue(db, QStringLiteral("select count(*) from korva_fis.conta_contabil "
+                                                         "where codigo_conta_contabil_pai = :codigo"),
+                                      {{QStringLiteral("CODIGO"), Value(sqlite3_value_double(argv[0]))}});
+    sqlite3_result_int(ctx, children.toInt64() > 0 ? 1 : 0);
+}
+
 // --- KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL ----------------------------------------------
 
 void gravaInconsistencia(sqlite3_context *ctx, sqlite3 *db, sqlite3_value **)
@@ -301,6 +322,8 @@ const PackageFunction packageFunctions[] = {
     {"KORVA__PKG_KORVA__GET_NO_DELETE", 0, call<permission<noDelete>>, false},
     {"KORVA__SET_NLS_PARAMETERS", 0, call<setNlsParameters>, false},
     {"KORVA__PKG_ERRO__MENSAGEM_ERRO", 1, call<mensagemErro>, false},
+    {"KORVA__PERMISSAO_EMPRESA", 1, call<permissaoEmpresa>, false},
+    {"KORVA_FIS__PKG_CONTA_CONTABIL__POSSUI_FILHOS", 1, call<possuiFilhos>, false},
     {"KORVA_FIS__PKG_INCONSISTENCIA_CONTABIL__GRAVA_INCONSISTENCIA", 0, call<gravaInconsistencia>, false},
     {"KORVA_FIS__PKG_INCONSISTENCIA_CONTABIL__ZERA_INCONSISTENCIA", 0, call<zeraInconsistencia>, false},
     {"KORVA_VEN__PKG_LAYOUT_EXP__SETAR_DATA_UTILIZACAO", 1, call<setarDataUtilizacao>, false},

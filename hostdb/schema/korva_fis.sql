@@ -12,7 +12,7 @@ CREATE TABLE korva_fis.empresa (
   sif            VARCHAR2(10)
 );
 
--- A branch: CODIGO_EMPRESA belongs to the group headed by CODIGO_EMPRESA_FILIAL.
+-- A branch: CODIGO_EMPRESA_FILIAL is a branch of the head company CODIGO_EMPRESA.
 CREATE TABLE korva_fis.filial (
   codigo_empresa        NUMBER(6) NOT NULL REFERENCES korva_fis.empresa (codigo_empresa),
   codigo_empresa_filial NUMBER(6) NOT NULL REFERENCES korva_fis.empresa (codigo_empresa),

@@ -53,8 +53,18 @@ TEST(LibraryExports, TheHostBindsAndCallsTheLibraryThroughItsEntryPoints)
     EXPECT_STREQ(lastFailure(), "");
     EXPECT_EQ(host->select(QStringLiteral("select count(*) from korva.korva_session")).rows[0][0].toInt64(), 0);
 
-    linhas(0, 1, 0);
-    EXPECT_STREQ(lastFailure(), "A janela TF_LinhaProducao não está disponível nesta versão da biblioteca.");
+    const auto shown = [](const char *name) -> QWidget * {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String(name) && w->isVisible())
+                return w;
+        }
+        return nullptr;
+    };
+    linhas(0, 0, 0);  // shown without waiting
+    EXPECT_STREQ(lastFailure(), "");
+    QWidget *lines = shown("F_LinhaProducao");
+    ASSERT_NE(lines, nullptr);
+    lines->close();
     producao(0, 0x100, 0);  // only the low byte counts: shown without waiting
     EXPECT_STREQ(lastFailure(), "A janela TF_ProducaoAutomatizada não está disponível nesta versão da biblioteca.");
 
@@ -69,11 +79,7 @@ TEST(LibraryExports, TheHostBindsAndCallsTheLibraryThroughItsEntryPoints)
     EXPECT_THAT(lastFailure(), HasSubstr("falta o nome da classe"));
     openWindow("TF_Corte", 0);
     EXPECT_STREQ(lastFailure(), "");
-    QWidget *cuts = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String("F_Corte") && w->isVisible())
-            cuts = w;
-    }
+    QWidget *cuts = shown("F_Corte");
     ASSERT_NE(cuts, nullptr);
     cuts->close();
 

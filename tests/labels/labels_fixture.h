@@ -108,9 +108,12 @@ protected:
         exec(QStringLiteral("DROP SEQUENCE korva_pcp.sq_numero_caixa"));
         exec(QStringLiteral("CREATE SEQUENCE korva_pcp.sq_numero_caixa START WITH %1 INCREMENT BY 1").arg(next));
     }
-    /// A production line of company 1 with that factory code.
+    /// A production line of company 1 with that factory code (in place of a demo line of
+    /// the same identifier).
     void addLine(int id, const QString &factoryCode, int company = 1)
     {
+        exec(QStringLiteral("delete from korva_pcp.linha_producao where id_linha_producao = :id"),
+             {{QStringLiteral("ID"), db::Value::int32(id)}});
         exec(QStringLiteral("insert into korva_pcp.linha_producao (id_linha_producao, codigo_empresa, codigo_fabrica, descricao) "
                             "values (:id, :empresa, :fabrica, 'Linha de teste')"),
              {{QStringLiteral("ID"), db::Value::int32(id)},

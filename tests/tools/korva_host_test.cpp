@@ -11,7 +11,7 @@ using namespace korva::test;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-TEST(KorvaHost, TheDemoShowsTheCutListAndNamesTheWindowsItHasForOneItHasNot)
+TEST(KorvaHost, TheDemoShowsTheLineListAndNamesTheWindowsItHasForOneItHasNot)
 {
     TempDatabase file;
     const QString shots = QDir(file.folder()).filePath(QStringLiteral("imagens"));
@@ -20,22 +20,23 @@ TEST(KorvaHost, TheDemoShowsTheCutListAndNamesTheWindowsItHasForOneItHasNot)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("planta de demonstração criada"));
     EXPECT_THAT(run.out, HasSubstr("DBSync: sessão ligada (usuário KORVA, empresa 1, idioma 1)"));
-    EXPECT_THAT(run.out, HasSubstr("janela cortes (TF_Corte) fechada"));
+    EXPECT_THAT(run.out, HasSubstr("janela linhas (TF_LinhaProducao) fechada"));
     EXPECT_THAT(run.out, HasSubstr("LibExit: biblioteca finalizada"));
-    const QImage shot(QDir(shots).filePath(QStringLiteral("F_Corte.png")));
+    const QImage shot(QDir(shots).filePath(QStringLiteral("F_LinhaProducao.png")));
     EXPECT_FALSE(shot.isNull());
     EXPECT_GT(shot.width(), 100);
 
     // The plant stays; a window this build does not have is a notice, and the run goes on.
     const ToolRun lines = korvaHost({QStringLiteral("--db"), file.path(), QStringLiteral("--user"), QStringLiteral("operador"),
                                      QStringLiteral("--language"), QStringLiteral("3"), QStringLiteral("--close-after"),
-                                     QStringLiteral("0"), QStringLiteral("linhas"), QStringLiteral("cortes")});
+                                     QStringLiteral("0"), QStringLiteral("producao"), QStringLiteral("linhas")});
     EXPECT_EQ(lines.status, 0) << lines.err;
     EXPECT_THAT(lines.out, Not(HasSubstr("criada")));
     EXPECT_THAT(lines.out, HasSubstr("usuário OPERADOR, empresa 1, idioma 3"));
-    EXPECT_THAT(lines.out, HasSubstr("a janela linhas (TF_LinhaProducao) ainda não existe nesta versão da biblioteca; "
-                                     "janelas disponíveis: cortes"));
-    EXPECT_THAT(lines.out, HasSubstr("janela cortes (TF_Corte) fechada"));
+    EXPECT_THAT(lines.out, HasSubstr("a janela producao (TF_ProducaoAutomatizada) ainda não existe nesta versão da biblioteca; "
+                                     "janelas disponíveis: cortes, linhas"));
+    EXPECT_THAT(lines.out, HasSubstr("janela \"Production Line\" (F_LinhaProducao) fechada"));
+    EXPECT_THAT(lines.out, HasSubstr("janela linhas (TF_LinhaProducao) fechada"));
     EXPECT_THAT(lines.err, Not(HasSubstr("korva-host:")));
 }
 
@@ -45,8 +46,8 @@ TEST(KorvaHost, AWindowShownWithoutWaitingKeepsTheHostRunningUntilItCloses)
     const ToolRun run = korvaHost({QStringLiteral("--demo"), QStringLiteral("--db"), file.path(), QStringLiteral("--modeless"),
                                    QStringLiteral("--close-after"), QStringLiteral("0")});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_THAT(run.out, HasSubstr("janela cortes (TF_Corte) aberta"));
-    EXPECT_THAT(run.out, HasSubstr("janela \"Cortes\" (F_Corte) fechada"));
+    EXPECT_THAT(run.out, HasSubstr("janela linhas (TF_LinhaProducao) aberta"));
+    EXPECT_THAT(run.out, HasSubstr("janela \"Linha de Produção\" (F_LinhaProducao) fechada"));
     EXPECT_THAT(run.out, HasSubstr("LibExit: biblioteca finalizada"));
 }
 

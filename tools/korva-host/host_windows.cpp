@@ -30,7 +30,7 @@ const HostWindow *findHostWindow(const QString &name)
 
 const HostWindow &demoWindow()
 {
-    return *findHostWindow(QStringLiteral("cortes"));
+    return *findHostWindow(QStringLiteral("linhas"));
 }
 
 QString hostWindowNames()

@@ -1,0 +1,39 @@
+#pragma once
+// The baseline of the benchmarks: a statement of a window (Oracle dialect, translated as the
+// database layer does) fetched with the raw sqlite3 API, every value read into an owned Qt
+// value, parameters bound as numbers by name (":ATIVA").
+#include "platform/db/dialect_translator.h"
+
+#include <QString>
+#include <QVariant>
+#include <sqlite3.h>
+#include <utility>
+#include <vector>
+
+inline int rawFetch(sqlite3 *raw, const QString &oracleSql, const std::vector<std::pair<const char *, double>> &params = {})
+{
+    const QByteArray sql = korva::db::DialectTranslator::toSqlite(oracleSql).front().toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(raw, sql.constData(), int(sql.size()), &stmt, nullptr);
+    for (const auto &[name, value] : params)
+        sqlite3_bind_double(stmt, sqlite3_bind_parameter_index(stmt, name), value);
+    std::vector<std::vector<QVariant>> rows;
+    const int columns = sqlite3_column_count(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        std::vector<QVariant> row;
+        row.reserve(size_t(columns));
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER: row.emplace_back(qint64(sqlite3_column_int64(stmt, c))); break;
+            case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(stmt, c)); break;
+            case SQLITE_TEXT:
+                row.emplace_back(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c))));
+                break;
+            default: row.emplace_back(); break;
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(stmt);
+    return int(rows.size());
+}
