@@ -3,6 +3,7 @@
 #include "hostdb/demo_framework.h"
 #include "hostdb/demo_devices.h"
 #include "hostdb/demo_labels.h"
+#include "hostdb/demo_processes.h"
 #include "hostdb/host_database.h"
 
 #include <QBuffer>
@@ -99,6 +100,7 @@ void fillDemoPlant(db::Connection &c)
     fillDemoDevices(c);
     fillDemoLabels(c);
     fillFrameworkDemo(c);
+    fillProcessesDemo(c);  // after the lines: their processes, inputs and indicators
     tx.commit();
 }
 
