@@ -102,6 +102,8 @@ void TF_LinhaProducaoDetalheInsumos::vinculaInsumos(db::Query &insumos, FonteLin
 
 QString TF_LinhaProducaoDetalheInsumos::sqlGrupos() const
 {
+    if (MainTable->field(QStringLiteral("CODIGO_FAMILIA")).isNull())
+        return {};  // groups are looked up only within a family
     const QString family = child_rows::literalNumero(MainTable->field(QStringLiteral("CODIGO_FAMILIA")).value());
     const QString line = child_rows::literalNumero(linha_().idLinha);
     return QStringLiteral("Select c.codigo_grupo \"Código Grupo\", c.nome \"Descrição\" from korva_mat.grupo c where "

@@ -21,7 +21,7 @@ public:
     /// row before it is posted; `linha` tells the line's values.
     void vinculaInsumos(db::Query &insumos, FonteLinha linha);
 
-    /// The lookup queries (the line's values written in).
+    /// The lookup queries (the line's values written in); no group lookup without a family.
     QString sqlGrupos() const;
     QString sqlContas() const;
 

@@ -57,11 +57,12 @@ void LookupField::setLookup(SqlText sql, int defaultField, int defaultOperator, 
 
 void LookupField::pesquisa()
 {
-    if (!sql_)
+    const QString sql = sql_ ? sql_() : QString();
+    if (sql.isEmpty())
         return;
     if (focusesEdit_)
         edit_->setFocus(Qt::OtherFocusReason);
-    const db::Value chosen = TF_PesquisaGlobal5::shared().Open(sql_(), 1, defaultField_, defaultOperator_, pgWordSearch, QString());
+    const db::Value chosen = TF_PesquisaGlobal5::shared().Open(sql, 1, defaultField_, defaultOperator_, pgWordSearch, QString());
     if (!chosen.isNull() && chosen_)
         chosen_(chosen);
 }

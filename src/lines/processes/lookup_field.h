@@ -42,8 +42,8 @@ public:
     QLabel *nameLabel() const { return name_; }
     ui::LineEditBinding *binding() const { return binding_; }
 
-    /// The lookup: its query (built when it opens), default search column and operator,
-    /// and what a chosen value does.
+    /// The lookup: its query (built when it opens; an empty one opens nothing), default
+    /// search column and operator, and what a chosen value does.
     void setLookup(SqlText sql, int defaultField, int defaultOperator, Chosen chosen);
     /// Whether the button focuses the edit before the dialog opens.
     void setFocusesEdit(bool on) { focusesEdit_ = on; }
