@@ -1,5 +1,7 @@
 #include "lines/processes/U_LinhaProducaoDetalheIndicadoresItens.h"
 
+#include "framework/NumEdit.h"
+#include "framework/num_edit_binding.h"
 #include "lines/processes/child_rows.h"
 #include "lines/processes/color_combo_binding.h"
 #include "lines/processes/color_combo_box.h"
@@ -16,11 +18,11 @@ namespace korva {
 
 namespace {
 
-QLineEdit *limitEdit(const QString &name, QWidget *parent)
+TNumEdit *limitEdit(const QString &name, QWidget *parent)
 {
-    auto *edit = new QLineEdit(parent);
+    auto *edit = new TNumEdit(parent);
     edit->setObjectName(name);
-    edit->setAlignment(Qt::AlignRight);
+    edit->setDecimals(3);
     edit->setMaximumWidth(120);
     return edit;
 }
@@ -69,9 +71,9 @@ TF_LinhaProducaoDetalheIndicadoresItens::TF_LinhaProducaoDetalheIndicadoresItens
 
     // Bindings
     new ui::LineEditBinding(DBEditSegmento, DS_MainTable, QStringLiteral("DESCRICAO_SEGMENTO"));
-    new ui::LineEditBinding(DBEditLimiteInferior, DS_MainTable, QStringLiteral("LIMITE_INICIAL"));
-    new ui::LineEditBinding(DBEditFaixaInicial, DS_MainTable, QStringLiteral("LIMITE_INICIAL"));
-    new ui::LineEditBinding(DBEditFaixaFinal, DS_MainTable, QStringLiteral("LIMITE_FINAL"));
+    new NumEditBinding(DBEditLimiteInferior, DS_MainTable, QStringLiteral("LIMITE_INICIAL"));
+    new NumEditBinding(DBEditFaixaInicial, DS_MainTable, QStringLiteral("LIMITE_INICIAL"));
+    new NumEditBinding(DBEditFaixaFinal, DS_MainTable, QStringLiteral("LIMITE_FINAL"));
     new ColorComboBinding(DBComboCor, DS_MainTable, QStringLiteral("COR"));
 }
 

@@ -14,6 +14,7 @@ class QLineEdit;
 namespace korva {
 
 class ColorComboBox;
+class TNumEdit;
 
 class TF_LinhaProducaoDetalheIndicadoresItens : public TF_DetailGrid5 {
     Q_OBJECT
@@ -26,10 +27,10 @@ public:
 
     QWidget *Panel_Segmento;
     QLineEdit *DBEditSegmento;        // DESCRICAO_SEGMENTO
-    QLineEdit *DBEditLimiteInferior;  // LIMITE_INICIAL
+    TNumEdit *DBEditLimiteInferior;   // LIMITE_INICIAL
     QWidget *Panel_Faixa;
-    QLineEdit *DBEditFaixaInicial;    // LIMITE_INICIAL
-    QLineEdit *DBEditFaixaFinal;      // LIMITE_FINAL
+    TNumEdit *DBEditFaixaInicial;     // LIMITE_INICIAL
+    TNumEdit *DBEditFaixaFinal;       // LIMITE_FINAL
     ColorComboBox *DBComboCor;        // COR
 
 protected:

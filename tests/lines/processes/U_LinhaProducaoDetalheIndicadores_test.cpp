@@ -4,6 +4,7 @@
 // colour, and the drop-down locked once a row has items.
 #include "lines/processes/U_LinhaProducaoDetalheIndicadores.h"
 #include "lines/processes/U_LinhaProducaoDetalheIndicadoresItens.h"
+#include "framework/NumEdit.h"
 #include "lines/processes/color_combo_box.h"
 #include "lines/processes/indicators_page.h"
 #include "platform/ui/dataset_grid.h"
@@ -181,7 +182,7 @@ TEST_F(IndicatorsTest, RangesStartAtZeroThenJustAboveTheHighestFinalLimit)
                 EXPECT_TRUE(i.Panel_Faixa->isVisible());
                 EXPECT_FALSE(i.Panel_Segmento->isVisible());
                 EXPECT_EQ(i.height(), 194);
-                starts << i.DBEditFaixaInicial->text();
+                starts << QString::number(i.MainTable->field(QStringLiteral("LIMITE_INICIAL")).asFloat(), 'f', 3);
                 typeInto(i.DBEditFaixaFinal, final);
                 chooseColour(i, 3);
                 i.B_Grava->click();
@@ -192,7 +193,7 @@ TEST_F(IndicatorsTest, RangesStartAtZeroThenJustAboveTheHighestFinalLimit)
         d.B_Sair->click();
     });
     page.B_IncluiIndicador->click();
-    EXPECT_EQ(starts, (QStringList{QStringLiteral("0"), QStringLiteral("10")}));
+    EXPECT_EQ(starts, (QStringList{QStringLiteral("0.000"), QStringLiteral("10.000")}));
     EXPECT_EQ(storedItems(), (QStringList{QStringLiteral(":0:9.999:40960"), QStringLiteral(":10:25:40960")}));
     EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
 }
