@@ -109,8 +109,8 @@ ProcessesPage::ProcessesPage(QWidget *parent) : QWidget(parent)
     DBGridProcessos->setReadOnly(true);
     DBGridProcessos->setDataset(Q_Processos);
     DBGridProcessos->addColumn(QStringLiteral("SEQUENCIA"), QStringLiteral("Sequência"), 70);
-    DBGridProcessos->addColumn(QStringLiteral("DESCRICAO_PROCESSO"), QStringLiteral("Processo"), 180);
-    DBGridProcessos->addColumn(QStringLiteral("DESCRICAO_ALMOXARIFADO"), QStringLiteral("Almoxarifado"), 170);
+    DBGridProcessos->addColumn(QStringLiteral("DESCRICAO_PROCESSO"), QStringLiteral("Processo"), 150);
+    DBGridProcessos->addColumn(QStringLiteral("DESCRICAO_ALMOXARIFADO"), QStringLiteral("Almoxarifado"), 140);
     DBGridProcessos->addColumn(QStringLiteral("DESCRICAO_ENTRADA"), QStringLiteral("Entrada"), 85);
     DBGridProcessos->addColumn(QStringLiteral("DESCRICAO_SAIDA"), QStringLiteral("Saída"), 85);
     DBGridProcessos->addColumn(QStringLiteral("AGRUPAR"), QStringLiteral("Agrupar"), 65);
