@@ -5,6 +5,7 @@
 #include "hostdb/demo_devices.h"
 #include "hostdb/demo_integration.h"
 #include "hostdb/demo_labels.h"
+#include "hostdb/demo_processes.h"
 #include "hostdb/host_database.h"
 
 #include <QBuffer>
@@ -104,6 +105,7 @@ void fillDemoPlant(db::Connection &c)
     fillDemoIntegration(c);
     fillFrameworkDemo(c);
     fillLinesDemo(c);
+    fillProcessesDemo(c);  // after the lines: their processes, inputs and indicators
     tx.commit();
 }
 
