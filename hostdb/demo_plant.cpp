@@ -3,6 +3,7 @@
 #include "hostdb/demo_framework.h"
 #include "hostdb/demo_devices.h"
 #include "hostdb/demo_labels.h"
+#include "hostdb/demo_production.h"
 #include "hostdb/host_database.h"
 
 #include <QBuffer>
@@ -99,6 +100,8 @@ void fillDemoPlant(db::Connection &c)
     fillDemoDevices(c);
     fillDemoLabels(c);
     fillFrameworkDemo(c);
+    fillDemoProduction(c);
+    programDemoDay(c, localNow());
     tx.commit();
 }
 

@@ -138,8 +138,8 @@ inline QString registro(qint64 produto, qint64 preEtiqueta, int pecas, const QSt
 
 /// The fixture's ids.
 constexpr int kLinha = 50;
-constexpr int kProduto = 1001;     // sequencial_produto of product "12345"
-constexpr int kCodigoProduto = 12345;
+constexpr int kProduto = 1001;     // sequencial_produto of product "54321"
+constexpr int kCodigoProduto = 54321;
 constexpr int kOrdem = 500;
 constexpr int kItem = 5001;
 constexpr int kTipoProducao = 10;  // movement type of production, species "PRD"
@@ -150,6 +150,10 @@ protected:
     {
         pristine() = std::make_unique<TempDatabase>();
         hostdb::createDemoPlant(pristine()->path());
+        std::unique_ptr<db::Connection> c = hostdb::openHostDatabase(pristine()->path());
+        db::Transaction tx(*c);
+        plantaDoCiclo(*c);
+        tx.commit();
     }
     static void TearDownTestSuite() { pristine().reset(); }
 
@@ -166,7 +170,6 @@ protected:
         });
         labels::TGeraEtiquetaTesteira::setConfirmationTime(std::chrono::milliseconds(0));
         ASSERT_TRUE(sink.start()) << sink.errorString().toStdString();
-        plantaDoCiclo();
         estacao.vEsteira = QStringLiteral("Torfresma");
         estacao.idLinhaJanela = kLinha;
         estacao.empresaLinhaJanela = 1;
@@ -220,21 +223,18 @@ protected:
 
     /// The line, its user, the parameters, a product of 10 kg net in a 0.5 kg box, an order
     /// programmed for today with one item of 1000 kg (1 to 20 pieces), pre-labels 1 to 12.
-    void plantaDoCiclo()
+    static void plantaDoCiclo(db::Connection &c)
     {
         const QStringList linhas = {
-            QStringLiteral("insert into korva.usuario_empresa (usuario, codigo_empresa) values ('KORVA', 1)"),
-            QStringLiteral("update korva_fis.empresa set sif = '1234' where codigo_empresa = 1"),
-            QStringLiteral("insert into korva_mat.tipo_movimentacao (codigo_tipo_movimentacao, descricao, operacao, codigo_especie) "
-                           "values (10, 'Produção', 'E', 'PRD')"),
-            QStringLiteral("insert into korva_pcp.parametros (codigo_empresa, producao) values (1, 10)"),
-            QStringLiteral("insert into korva_ven.linha (codigo_linha, descricao, origem) values (1, 'Bovinos', 'P')"),
+            // The demo plant's users, movement type 10 ("PRD") and inspection number 1234 are used.
+            QStringLiteral("update korva_pcp.parametros set producao = 10, hora_inicio_dia = null where codigo_empresa = 1"),
+            QStringLiteral("insert into korva_ven.linha (codigo_linha, descricao, origem) values (9, 'Bovinos', 'P')"),
             QStringLiteral("insert into korva_mat.material (codigo_material, descricao, codigo_almoxarifado, id_layout_exp) "
-                           "values (100, 'Contrafilé', 7, 1)"),
-            QStringLiteral("insert into korva_ven.embalagem (id_embalagem, descricao, peso_embalagem) values (1, 'Caixa', 0.5)"),
+                           "values (109, 'Contrafilé', 7, 1)"),
+            QStringLiteral("insert into korva_ven.embalagem (id_embalagem, descricao, peso_embalagem) values (9, 'Caixa', 0.5)"),
             QStringLiteral("insert into korva_ven.produto (sequencial_produto, codigo_produto, descricao, tipo_unidade_medida, "
                            "codigo_linha, codigo_material, id_embalagem, peso_liquido, peso_bruto, dias_validade) "
-                           "values (1001, '12345', 'Contrafilé', 'P', 1, 100, 1, 10, 10, 90)"),
+                           "values (1001, '54321', 'Contrafilé', 'P', 9, 109, 9, 10, 10, 90)"),
             QStringLiteral("insert into korva_pcp.linha_producao (id_linha_producao, descricao, codigo_empresa, codigo_fabrica, "
                            "utiliza_esteira_automatizada, fornecedor_esteira_automat, imprime_etiqueta_erro, "
                            "id_layout_pre_etq_erro) values (50, 'Linha Torfresma', 1, '7', 1, 'Torfresma', 0, 3)"),
@@ -246,17 +246,11 @@ protected:
                            "quantidade_produzir, qtd_minima_pecas, qtd_maxima_pecas, sexo) values (5001, 500, 1001, 'P', 1000, 1, 20, 'M')"),
         };
         for (const QString &sql : linhas)
-            exec(sql);
+            c.execute(sql);
         for (int id = 1; id <= 12; ++id)
-            preEtiqueta(id);
-    }
-    void preEtiqueta(int id, int linha = kLinha, int produto = kProduto)
-    {
-        exec(QStringLiteral("insert into korva_pcp.pre_etiqueta (id_pre_etiqueta, id_linha_producao, sequencial_produto) "
-                            "values (:id, :linha, :produto)"),
-             {{QStringLiteral("ID"), db::Value::int32(id)},
-              {QStringLiteral("LINHA"), db::Value::int32(linha)},
-              {QStringLiteral("PRODUTO"), db::Value::int32(produto)}});
+            c.execute(QStringLiteral("insert into korva_pcp.pre_etiqueta (id_pre_etiqueta, id_linha_producao, sequencial_produto) "
+                                     "values (:id, 50, 1001)"),
+                      db::BindMap{{QStringLiteral("ID"), db::Value::int32(id)}});
     }
     /// Starts the reading thread with the station as the test set it.
     LeituraDeTeste &iniciar(std::uint32_t semente = 7)

@@ -80,7 +80,7 @@ TEST_F(EtiquetaCaixaTest, TheBoxLabelCarriesTheStandardAndTheWeighedWeight)
     EXPECT_EQ(etq.codigoSif, QStringLiteral("1234"));
     EXPECT_DOUBLE_EQ(etq.idLinhaProducao, kLinha);
     EXPECT_EQ(etq.idItemTabelaPcp.toInt64(), kItem);
-    EXPECT_EQ(etq.codigoProduto, QStringLiteral("12345"));
+    EXPECT_EQ(etq.codigoProduto, QStringLiteral("54321"));
     EXPECT_EQ(etq.portaImpressora, estacao.portaImpressora);
     EXPECT_EQ(etq.nomeTerminal, QStringLiteral("ESTAC01"));
     EXPECT_EQ(etq.qtdPcMaxima, 20);
@@ -133,7 +133,8 @@ TEST_F(EtiquetaCaixaTest, PlasticInsideTheBoxIsNotTheBoxsTare)
 {
     // A 0.5 kg box holding 0.05 kg of plastic: the box row's tare is lowered by 0.45 kg,
     // the label's gross weight carries the box.
-    exec(QStringLiteral("update korva_ven.embalagem set utiliza_embalagem_plastica = 1, peso_embalagem_plastica = 0.05"));
+    exec(QStringLiteral("update korva_ven.embalagem set utiliza_embalagem_plastica = 1, peso_embalagem_plastica = 0.05 "
+                        "where id_embalagem = 9"));
     LeituraDeTeste &l = iniciar();
     EXPECT_TRUE(l.processar(registro(kCodigoProduto, 1, 12, QStringLiteral("10250"))));
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select tara_total from korva_pcp.lote_entrada")).toDouble(), 0.1);

@@ -14,11 +14,11 @@ protected:
     {
         CycleTest::SetUp();
         exec(QStringLiteral("insert into korva_pec.destino_abate (id_destino_abate, sigla, descricao, utiliza_separacao_lote, "
-                            "qtde_maxima_kg_lote, tempo_parada_lote) values (1, 'UE', 'União Europeia', 1, 100, 1)"));
-        exec(QStringLiteral("insert into korva_ven.ordem_venda (id_ordem_venda, codigo_empresa, id_destino_abate) values (70, 1, 1)"));
+                            "qtde_maxima_kg_lote, tempo_parada_lote) values (9, 'UE', 'União Europeia', 1, 100, 1)"));
+        exec(QStringLiteral("insert into korva_ven.ordem_venda (id_ordem_venda, codigo_empresa, id_destino_abate) values (70, 1, 9)"));
         exec(QStringLiteral("update korva_pcp.item_tabela_pcp set id_ordem_venda = 70, quantidade_produzir = 100000"));
     }
-    void destino(const QString &set) { exec(QStringLiteral("update korva_pec.destino_abate set ") + set); }
+    void destino(const QString &set) { exec(QStringLiteral("update korva_pec.destino_abate set %1 where id_destino_abate = 9").arg(set)); }
 
     struct PreEtiqueta {
         db::Value lote;
