@@ -28,8 +28,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -49,10 +51,14 @@ class BalancaSimulada {
 public:
     explicit BalancaSimulada(QByteArray texto) : texto_(std::move(texto))
     {
+        // A scale's rhythm, not a wait for an outcome: a stop ends the pause at once.
         envio_ = std::jthread([this](std::stop_token parar) {
+            std::mutex m;
+            std::condition_variable_any ritmo;
+            std::unique_lock lock(m);
             while (!parar.stop_requested()) {
                 linha_.write(texto_);
-                std::this_thread::sleep_for(15ms);
+                ritmo.wait_for(lock, parar, 15ms, [] { return false; });
             }
         });
     }
