@@ -85,18 +85,12 @@ bool CicloCaixa::processar(const QString &registro, const QString &erroLeitura, 
         saida.Log(QStringLiteral("Valor Retorno GetValue(PLC) valido: ") + e.FRetorno);
         if (guardaAnterior())
             e.FStringAnterior = e.FRetorno;
-        {
-            // The lot rows, the box row, its success row and the item's state are written
-            // together: a station that stops between them leaves none of them, and the
-            // pre-label can be read again. Committed before the label is printed.
-            db::Transaction tx(db::Database::byAlias(kBaseDados).connection(), db::Transaction::Mode::JoinOrBegin);
-            verificar();
-            if (e.vERRO.isEmpty())
-                registrar();
-            tx.commit();
+        if (verificarERegistrar(parada)) {
+            if (respondeControlador())
+                saida.responderControlador(QStringLiteral("200: Transação OK"));
+            saida.Aguardando();
+            saida.ExecutaBotaoAtualizar();
         }
-        if (e.vERRO.isEmpty())
-            caminhoSucesso(parada);
         if (!e.vERRO.isEmpty())
             caminhoErro(parada);
         return true;
@@ -324,8 +318,20 @@ QString CicloCaixa::GeraNumeroCaixa()
     return labels::nextBoxNumber(kBaseDados, e.vLinhaProducao).numero;
 }
 
-void CicloCaixa::caminhoSucesso(std::stop_token parada)
+bool CicloCaixa::verificarERegistrar(std::stop_token parada)
 {
+    {
+        // The lot rows, the box row, its success row and the item's state are written
+        // together: a station that stops between them leaves none of them, and the
+        // pre-label can be read again. Committed before the label is printed.
+        db::Transaction tx(db::Database::byAlias(kBaseDados).connection(), db::Transaction::Mode::JoinOrBegin);
+        verificar();
+        if (e.vERRO.isEmpty())
+            registrar();
+        tx.commit();
+    }
+    if (!e.vERRO.isEmpty())
+        return false;
     try {
         etiqueta.GeraEtiqueta(1, e.numeroCaixa, parada);
     } catch (...) {
@@ -340,10 +346,12 @@ void CicloCaixa::caminhoSucesso(std::stop_token parada)
         falha.data_producao = e.data_producao;
         gravarProducaoAutomatica(falha);
     }
-    if (respondeControlador())
-        saida.responderControlador(QStringLiteral("200: Transação OK"));
-    saida.Aguardando();
-    saida.ExecutaBotaoAtualizar();
+    return true;
+}
+
+bool CicloCaixa::ImpressaoErro(int idProducaoAutomatica, std::stop_token parada)
+{
+    return e.vImprimiEtiquetaErro == 1 && etiqueta.ImpressaoErro(1, QString::number(idProducaoAutomatica), e.idioma_padrao, parada);
 }
 
 // --- rejections and failures ---------------------------------------------------------------
@@ -368,9 +376,7 @@ void CicloCaixa::caminhoErro(std::stop_token parada)
     LinhaLog linha = linhaDeErro(e.vERRO, e.vLinhaProducao != 0 ? e.vLinhaProducao : estacao_.idLinhaJanela);
     if (!e.numero_op.isEmpty())
         linha.id_tabela_pcp = db::Value::real(e.numero_op.toDouble());
-    const int id = gravarProducaoAutomatica(linha);
-    if (e.vImprimiEtiquetaErro == 1)
-        etiqueta.ImpressaoErro(1, QString::number(id), e.idioma_padrao, parada);
+    ImpressaoErro(gravarProducaoAutomatica(linha), parada);
     if (respondeControlador())
         saida.responderControlador(QStringLiteral("400: ") + e.vERRO);
     saida.Aguardando();

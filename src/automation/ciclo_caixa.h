@@ -33,6 +33,16 @@ public:
     /// thread must end.
     bool processar(const QString &registro, const QString &erroLeitura = {}, std::stop_token parada = {});
 
+    /// The checks and the registration of the box whose record string is estado().FRetorno
+    /// (a reading thread that logs, answers and records errors itself calls this instead of
+    /// processar): true when the box was registered, also when its label then failed and
+    /// left ERROR_9992 (with its row) in vERRO; a rejection is left in vERRO. Throws on an
+    /// unexpected failure, after the box's writes were rolled back.
+    bool verificarERegistrar(std::stop_token parada);
+    /// The error label of the rejected box, when its line prints them; `idProducaoAutomatica`
+    /// is its error row's. False when none was printed.
+    bool ImpressaoErro(int idProducaoAutomatica, std::stop_token parada);
+
     /// Clears the per-box fields.
     void LimpaVariaveis();
     /// The next box number of the box's line ("" when it cannot be made).
@@ -58,7 +68,6 @@ private:
     void verificarPreEtiqueta();
     void verificarPeso();
     void registrar();
-    void caminhoSucesso(std::stop_token parada);
     void caminhoErro(std::stop_token parada);
     void caminhoExcecao(const QString &mensagem);
     bool respondeControlador() const;
