@@ -14,6 +14,7 @@
 #include "ratio_reporter.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -75,6 +76,19 @@ struct Fixture {
 
 Fixture *fixture = nullptr;
 
+// The binds of a statement: the values given, null for every other parameter it names.
+db::BindMap binds(const QString &sql, std::initializer_list<std::pair<QString, db::Value>> valores)
+{
+    db::BindMap mapa(valores);
+    static const QRegularExpression parametro(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+    for (auto it = parametro.globalMatch(sql); it.hasNext();) {
+        const QString nome = it.next().captured(1).toUpper();
+        if (!mapa.find(nome))
+            mapa.set(nome, db::Value());
+    }
+    return mapa;
+}
+
 void caixaAceita(benchmark::State &state)
 {
     labels::TGeraEtiquetaTesteira::setConfirmationTime(0ms);
@@ -96,52 +110,58 @@ void instrucoesDiretas(benchmark::State &state)
 {
     db::Connection &c = fixture->data.connection();
     const auto texto = [](const QStringList &linhas) { return linhas.join(QLatin1Char('\n')); };
+    const auto consulta = [&c](const QString &sql, std::initializer_list<std::pair<QString, db::Value>> valores = {}) {
+        return c.select(sql, binds(sql, valores));
+    };
+    const auto executa = [&c](const QString &sql, std::initializer_list<std::pair<QString, db::Value>> valores = {}) {
+        return c.execute(sql, binds(sql, valores));
+    };
     const db::Value ordem = db::Value::int32(kLinha * 1000 + 1);
     const db::Value item = db::Value::int32((kLinha * 1000 + 1) * 10 + 1);
     for (auto _ : state) {
         const db::Value pre = db::Value::int64(fixture->proxima);
         fixture->proxima += 3;
         db::Transaction tx(c);
-        c.select(texto(automation::ciclo_sql::CaixaJaProduzida()), db::BindMap{{QStringLiteral("ID_PRE_ETIQUETA"), pre}});
-        c.select(texto(automation::ciclo_sql::PreEtiquetaELinha()), db::BindMap{{QStringLiteral("ID_PRE_ETIQUETA"), pre}});
-        c.select(texto(automation::ciclo_sql::Q_LinhaProducao()), db::BindMap{{QStringLiteral("ID_LINHA_PRODUCAO"), kLinha}});
-        c.select(texto(automation::ciclo_sql::SifEmpresa()), db::BindMap{{QStringLiteral("CODIGO_EMPRESA"), 1}});
-        c.select(texto(automation::ciclo_sql::Q_Parametros()), db::BindMap{{QStringLiteral("CODIGO_EMPRESA"), 1}});
-        c.select(texto(automation::ciclo_sql::Q_OrdemProducaoDefault()),
-                 db::BindMap{{QStringLiteral("CODIGO_EMPRESA"), 1},
+        consulta(texto(automation::ciclo_sql::CaixaJaProduzida()), {{QStringLiteral("ID_PRE_ETIQUETA"), pre}});
+        consulta(texto(automation::ciclo_sql::PreEtiquetaELinha()), {{QStringLiteral("ID_PRE_ETIQUETA"), pre}});
+        consulta(texto(automation::ciclo_sql::Q_LinhaProducao()), {{QStringLiteral("ID_LINHA_PRODUCAO"), kLinha}});
+        consulta(texto(automation::ciclo_sql::SifEmpresa()), {{QStringLiteral("CODIGO_EMPRESA"), 1}});
+        consulta(texto(automation::ciclo_sql::Q_Parametros()), {{QStringLiteral("CODIGO_EMPRESA"), 1}});
+        consulta(texto(automation::ciclo_sql::Q_OrdemProducaoDefault()),
+                 {{QStringLiteral("CODIGO_EMPRESA"), 1},
                              {QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("12345")},
                              {QStringLiteral("DATA"), db::Value::dateTime(std::floor(DataHoraServidor()))},
                              {QStringLiteral("ID_LINHA_PRODUCAO"), kLinha},
                              {QStringLiteral("ID_PROCESSO"), 0}});
-        c.execute(QStringLiteral("delete from korva.clausula_in where chave = 9"));
-        c.execute(QStringLiteral("insert into korva.clausula_in (chave, numero) values (9, :n)"), db::BindMap{{QStringLiteral("N"), ordem}});
-        c.select(texto(automation::ciclo_sql::Q_OrdemProducao()),
-                 db::BindMap{{QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("12345")}, {QStringLiteral("PERMITE_SELECIONAR_OP"), 0}});
-        c.select(texto(automation::ciclo_sql::Q_DetalhesProduto()),
-                 db::BindMap{{QStringLiteral("ORDEM_PRODUCAO"), ordem},
+        executa(QStringLiteral("delete from korva.clausula_in where chave = 9"));
+        executa(QStringLiteral("insert into korva.clausula_in (chave, numero) values (9, :n)"), {{QStringLiteral("N"), ordem}});
+        consulta(texto(automation::ciclo_sql::Q_OrdemProducao()),
+                 {{QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("12345")}, {QStringLiteral("PERMITE_SELECIONAR_OP"), 0}});
+        consulta(texto(automation::ciclo_sql::Q_DetalhesProduto()),
+                 {{QStringLiteral("ORDEM_PRODUCAO"), ordem},
                              {QStringLiteral("ID_ITEM_TABELA_PCP"), item},
                              {QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("12345")},
                              {QStringLiteral("ORIGEM"), QStringLiteral("P")}});
-        c.select(texto(automation::ciclo_sql::SituacaoItem()), db::BindMap{{QStringLiteral("ID_ITEM_TABELA_PCP"), item}});
-        c.select(texto(automation::ciclo_sql::Q_Tara()),
-                 db::BindMap{{QStringLiteral("P_QTD_PC"), 12}, {QStringLiteral("ID_ITEM_TABELA_PCP"), item},
+        consulta(texto(automation::ciclo_sql::SituacaoItem()), {{QStringLiteral("ID_ITEM_TABELA_PCP"), item}});
+        consulta(texto(automation::ciclo_sql::Q_Tara()),
+                 {{QStringLiteral("P_QTD_PC"), 12}, {QStringLiteral("ID_ITEM_TABELA_PCP"), item},
                              {QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("12345")}});
-        c.select(texto(automation::ciclo_sql::ControlePecaDestino()), db::BindMap{{QStringLiteral("ID_ORDEM_VENDA"), db::Value()}});
-        c.select(texto(automation::ciclo_sql::Q_DestinoOP()),
-                 db::BindMap{{QStringLiteral("ID_TABELA_PCP"), ordem}, {QStringLiteral("SEQUENCIAL_PRODUTO"), 1}});
-        const db::Value idCaixa = c.select(texto(automation::ciclo_sql::ProximoIdLoteEntrada())).rows.at(0).at(0);
-        c.select(QStringLiteral("select codigo_especie from korva_mat.tipo_movimentacao where codigo_tipo_movimentacao = :1"),
-                 db::BindMap{{QStringLiteral("1"), QStringLiteral("10")}});
-        c.select(QStringLiteral("select codigo_fabrica from korva_pcp.linha_producao where id_linha_producao = :1"),
-                 db::BindMap{{QStringLiteral("1"), kLinha}});
-        c.select(QStringLiteral("select codigo_empresa from korva_pcp.linha_producao where id_linha_producao = :1"),
-                 db::BindMap{{QStringLiteral("1"), kLinha}});
-        c.select(QStringLiteral("select p.*, e.sif from korva_pcp.parametro_numero_etiqueta p, korva_fis.empresa e "
+        consulta(texto(automation::ciclo_sql::ControlePecaDestino()), {{QStringLiteral("ID_ORDEM_VENDA"), db::Value()}});
+        consulta(texto(automation::ciclo_sql::Q_DestinoOP()),
+                 {{QStringLiteral("ID_TABELA_PCP"), ordem}, {QStringLiteral("SEQUENCIAL_PRODUTO"), 1}});
+        const db::Value idCaixa = consulta(texto(automation::ciclo_sql::ProximoIdLoteEntrada())).rows.at(0).at(0);
+        consulta(QStringLiteral("select codigo_especie from korva_mat.tipo_movimentacao where codigo_tipo_movimentacao = :1"),
+                 {{QStringLiteral("1"), QStringLiteral("10")}});
+        consulta(QStringLiteral("select codigo_fabrica from korva_pcp.linha_producao where id_linha_producao = :1"),
+                 {{QStringLiteral("1"), kLinha}});
+        consulta(QStringLiteral("select codigo_empresa from korva_pcp.linha_producao where id_linha_producao = :1"),
+                 {{QStringLiteral("1"), kLinha}});
+        consulta(QStringLiteral("select p.*, e.sif from korva_pcp.parametro_numero_etiqueta p, korva_fis.empresa e "
                                 "where p.codigo_empresa = e.codigo_empresa and e.codigo_empresa = :1"),
-                 db::BindMap{{QStringLiteral("1"), 1}});
-        const db::Value numero = c.select(QStringLiteral("select korva_pcp.sq_numero_caixa.nextval from dual")).rows.at(0).at(0);
-        c.execute(texto(automation::ciclo_sql::Q_InsereLoteEntrada()),
-                  db::BindMap{{QStringLiteral("ID_LOTE_ENTRADA"), idCaixa},
+                 {{QStringLiteral("1"), 1}});
+        const db::Value numero = consulta(QStringLiteral("select korva_pcp.sq_numero_caixa.nextval from dual")).rows.at(0).at(0);
+        executa(texto(automation::ciclo_sql::Q_InsereLoteEntrada()),
+                  {{QStringLiteral("ID_LOTE_ENTRADA"), idCaixa},
                               {QStringLiteral("NUMERO_CAIXA"), numero.toText()},
                               {QStringLiteral("SEQUENCIAL_PRODUTO"), 1},
                               {QStringLiteral("PESO"), 20.0},
@@ -149,10 +169,10 @@ void instrucoesDiretas(benchmark::State &state)
                               {QStringLiteral("ID_TABELA_PCP"), ordem},
                               {QStringLiteral("PESO_PADRAO_REAL"), 0},
                               {QStringLiteral("ID_PROCESSO"), 0}});
-        c.select(texto(automation::ciclo_sql::QuantidadeProduzidaItem()), db::BindMap{{QStringLiteral("ID_ITEM_TABELA_PCP"), item}});
-        const db::Value idLinha = c.select(texto(automation::ciclo_sql::ProximoIdProducaoAutomatica())).rows.at(0).at(0);
-        c.execute(texto(automation::ciclo_sql::Q_InsereProducao_Automatica()),
-                  db::BindMap{{QStringLiteral("ID_PRODUCAO_AUTOMATICA"), idLinha},
+        consulta(texto(automation::ciclo_sql::QuantidadeProduzidaItem()), {{QStringLiteral("ID_ITEM_TABELA_PCP"), item}});
+        const db::Value idLinha = consulta(texto(automation::ciclo_sql::ProximoIdProducaoAutomatica())).rows.at(0).at(0);
+        executa(texto(automation::ciclo_sql::Q_InsereProducao_Automatica()),
+                  {{QStringLiteral("ID_PRODUCAO_AUTOMATICA"), idLinha},
                               {QStringLiteral("ID_LINHA_PRODUCAO"), kLinha},
                               {QStringLiteral("ID_PRE_ETIQUETA"), pre},
                               {QStringLiteral("ID_LOTE_ENTRADA"), idCaixa},
