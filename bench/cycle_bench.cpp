@@ -59,7 +59,7 @@ struct Fixture {
         c.execute(QStringLiteral("update korva_pcp.item_tabela_pcp set quantidade_produzir = 1000000"));
         for (int n = hostdb::kDemoPreEtiquetasPorLinha + 1; n <= 20000; ++n)
             c.execute(QStringLiteral("insert into korva_pcp.pre_etiqueta (id_pre_etiqueta, id_linha_producao, sequencial_produto) "
-                                     "values (:id, 50, 1)"),
+                                     "values (:id, 50, 101)"),
                       db::BindMap{{QStringLiteral("ID"), db::Value::int64(qint64(kLinha) * 100000 + n)}});
         tx.commit();
         if (!sink.start())
@@ -148,7 +148,7 @@ void instrucoesDiretas(benchmark::State &state)
                              {QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("12345")}});
         consulta(texto(automation::ciclo_sql::ControlePecaDestino()), {{QStringLiteral("ID_ORDEM_VENDA"), db::Value()}});
         consulta(texto(automation::ciclo_sql::Q_DestinoOP()),
-                 {{QStringLiteral("ID_TABELA_PCP"), ordem}, {QStringLiteral("SEQUENCIAL_PRODUTO"), 1}});
+                 {{QStringLiteral("ID_TABELA_PCP"), ordem}, {QStringLiteral("SEQUENCIAL_PRODUTO"), 101}});
         const db::Value idCaixa = consulta(texto(automation::ciclo_sql::ProximoIdLoteEntrada())).rows.at(0).at(0);
         consulta(QStringLiteral("select codigo_especie from korva_mat.tipo_movimentacao where codigo_tipo_movimentacao = :1"),
                  {{QStringLiteral("1"), QStringLiteral("10")}});
@@ -163,7 +163,7 @@ void instrucoesDiretas(benchmark::State &state)
         executa(texto(automation::ciclo_sql::Q_InsereLoteEntrada()),
                   {{QStringLiteral("ID_LOTE_ENTRADA"), idCaixa},
                               {QStringLiteral("NUMERO_CAIXA"), numero.toText()},
-                              {QStringLiteral("SEQUENCIAL_PRODUTO"), 1},
+                              {QStringLiteral("SEQUENCIAL_PRODUTO"), 101},
                               {QStringLiteral("PESO"), 20.0},
                               {QStringLiteral("ID_ITEM_TABELA_PCP"), item},
                               {QStringLiteral("ID_TABELA_PCP"), ordem},

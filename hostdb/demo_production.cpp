@@ -34,14 +34,14 @@ void fillDemoProduction(db::Connection &c)
         // Costela: counted in boxes.
         "insert into korva_ven.produto (sequencial_produto, codigo_produto, descricao, tipo_unidade_medida, codigo_linha, "
         "codigo_material, id_embalagem, peso_liquido, peso_bruto, dias_validade) "
-        "values (1, '12345', 'Contrafilé resfriado', 'P', 1, 101, 1, 20, 20, 90)",
+        "values (101, '12345', 'Contrafilé resfriado', 'P', 1, 101, 1, 20, 20, 90)",
         "insert into korva_ven.produto (sequencial_produto, codigo_produto, descricao, tipo_unidade_medida, codigo_linha, "
         "codigo_material, id_embalagem, peso_liquido, peso_bruto, permite_peso_padrao, tipo_peso_padrao, "
         "variacao_peso_padrao_minimo, variacao_peso_padrao_maximo, dias_validade) "
-        "values (2, '12346', 'Picanha resfriada', 'P', 1, 102, 2, 10, 10, 1, 'V', 0.5, 0.5, 60)",
+        "values (102, '12346', 'Picanha resfriada', 'P', 1, 102, 2, 10, 10, 1, 'V', 0.5, 0.5, 60)",
         "insert into korva_ven.produto (sequencial_produto, codigo_produto, descricao, tipo_unidade_medida, codigo_linha, "
         "codigo_material, id_embalagem, peso_liquido, peso_bruto, dias_validade, dias_congelamento) "
-        "values (3, '12347', 'Costela congelada', 'U', 1, 103, 1, 25, 25, 365, 2)",
+        "values (103, '12347', 'Costela congelada', 'U', 1, 103, 1, 25, 25, 365, 2)",
         "insert into korva_pec.destino_abate (id_destino_abate, sigla, descricao, tipo_destino, mercado_interno) "
         "values (1, 'MI', 'Mercado interno', 'D', 1)",
         "insert into korva_pec.destino_abate (id_destino_abate, sigla, descricao, tipo_destino, utiliza_separacao_lote, "
@@ -76,7 +76,7 @@ void programDemoDay(db::Connection &c, DayCount dia)
             int produto;
             const char *quantidade;
             const char *ordemVenda;
-        } itens[] = {{1, 1, "4000", "null"}, {2, 2, "2000", "1"}, {3, 3, "150", "null"}};
+        } itens[] = {{1, 101, "4000", "null"}, {2, 102, "2000", "1"}, {3, 103, "150", "null"}};
         for (const auto &i : itens) {
             c.execute(QStringLiteral("insert into korva_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, "
                                      "operacao, quantidade_produzir, qtd_minima_pecas, qtd_maxima_pecas, sexo, id_ordem_venda, "
@@ -91,7 +91,7 @@ void programDemoDay(db::Connection &c, DayCount dia)
                                      "values (:id, :linha, :produto)"),
                       db::BindMap{{QStringLiteral("ID"), db::Value::int64(id * 100000 + n)},
                                   {QStringLiteral("LINHA"), linha[0]},
-                                  {QStringLiteral("PRODUTO"), db::Value::int32((n - 1) % 3 + 1)}});
+                                  {QStringLiteral("PRODUTO"), db::Value::int32(100 + (n - 1) % 3 + 1)}});
         }
     }
 }
