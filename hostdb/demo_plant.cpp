@@ -2,6 +2,7 @@
 
 #include "hostdb/demo_framework.h"
 #include "hostdb/demo_devices.h"
+#include "hostdb/demo_integration.h"
 #include "hostdb/demo_labels.h"
 #include "hostdb/demo_production.h"
 #include "hostdb/host_database.h"
@@ -99,6 +100,7 @@ void fillDemoPlant(db::Connection &c)
     }
     fillDemoDevices(c);
     fillDemoLabels(c);
+    fillDemoIntegration(c);
     fillFrameworkDemo(c);
     fillDemoProduction(c);
     programDemoDay(c, localNow());

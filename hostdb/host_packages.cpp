@@ -265,6 +265,70 @@ void pesoBrutoProduto(sqlite3_context *ctx, sqlite3 *db, sqlite3_value **argv)
                    .toDouble();
     }
     sqlite3_result_double(ctx, peso + caixas * tara);
+// --- KORVA.SO_NUMERO: the digits of a text (tax numbers without their punctuation) -------
+
+void soNumero(sqlite3_context *ctx, sqlite3 *, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QString digits;
+    for (const QChar c : textArg(argv[0]))
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+    if (digits.isEmpty())
+        sqlite3_result_null(ctx);  // Oracle's empty text
+    else
+        resultText(ctx, digits);
+}
+
+// --- KORVA_MAT.PKG_INTEGRACAO_LOG -------------------------------------------------------
+
+// Writes one row of the integration log, stamped with the server's clock. A key that is a
+// whole number goes to CHAVE, any other key (a date) to CHAVE_CARACTER. A call logged
+// "Resolvido" resolves the earlier pending rows of the same call (resource, identifier and
+// key): they take the state "Resolvido", RESOLVE_INTEGRACAO 1 and the id of this row, so
+// that they no longer count as pending. The row is written in the caller's transaction.
+void inserirLog(sqlite3_context *ctx, sqlite3 *db, sqlite3_value **argv)
+{
+    static const QRegularExpression wholeNumber(QStringLiteral("^-?\\d{1,15}$"));
+    const QString key = textArg(argv[2]).trimmed();
+    const bool numericKey = wholeNumber.match(key).hasMatch();
+    const QString situacao = textArg(argv[3]);
+    auto optionalText = [&](int i) { return sqlite3_value_type(argv[i]) == SQLITE_NULL ? Value() : Value(textArg(argv[i])); };
+    const Value id = firstValue(db, QStringLiteral("select korva_mat.sq_integracao_log.nextval from dual"));
+    const Value resource = Value(sqlite3_value_int64(argv[0]));
+    const Value identifier = optionalText(1);
+    const Value numberKey = numericKey ? Value(key.toLongLong()) : Value();
+    const Value textKey = numericKey || key.isEmpty() ? Value() : Value(key);
+    db::executeOnHandle(db, QStringLiteral(
+        "insert into korva_mat.integracao_log (id_integracao_log, id_integracao_recurso, timestamp_log, identificador, "
+        "chave, chave_caracter, situacao, json_envio, json_retorno, mensagem_retorno, resolve_integracao, "
+        "id_velquoraapi_contingencia) values (:id, :recurso, to_char(sysdate, 'DD/MM/YYYY HH24:MI:SS'), :identificador, "
+        ":chave, :chave_caracter, :situacao, :json_envio, :json_retorno, :mensagem, 0, :contingencia)"),
+        db::BindMap{{QStringLiteral("ID"), id},
+                    {QStringLiteral("RECURSO"), resource},
+                    {QStringLiteral("IDENTIFICADOR"), identifier},
+                    {QStringLiteral("CHAVE"), numberKey},
+                    {QStringLiteral("CHAVE_CARACTER"), textKey},
+                    {QStringLiteral("SITUACAO"), Value(situacao)},
+                    {QStringLiteral("JSON_ENVIO"), optionalText(4)},
+                    {QStringLiteral("JSON_RETORNO"), optionalText(5)},
+                    {QStringLiteral("MENSAGEM"), optionalText(6)},
+                    {QStringLiteral("CONTINGENCIA"), sqlite3_value_type(argv[8]) == SQLITE_NULL ? Value() : Value(sqlite3_value_int64(argv[8]))}});
+    if (situacao.compare(QStringLiteral("Resolvido"), Qt::CaseInsensitive) == 0) {
+        db::executeOnHandle(db, QStringLiteral(
+            "update korva_mat.integracao_log set situacao = 'Resolvido', resolve_integracao = 1, id_resolve_integracao = :id "
+            "where id_integracao_recurso = :recurso and identificador = :identificador and id_integracao_log <> :id "
+            "and (upper(situacao) like '%OFFLINE%' or upper(situacao) like '%FALHA%') and %1")
+                .arg(numericKey ? QStringLiteral("chave = :chave") : QStringLiteral("chave_caracter = :chave_caracter")),
+            db::BindMap{{QStringLiteral("ID"), id},
+                        {QStringLiteral("RECURSO"), resource},
+                        {QStringLiteral("IDENTIFICADOR"), identifier},
+                        {numericKey ? QStringLiteral("CHAVE") : QStringLiteral("CHAVE_CARACTER"), numericKey ? numberKey : textKey}});
+    }
+    sqlite3_result_null(ctx);
 }
 
 struct PackageFunction {
@@ -294,6 +358,8 @@ const PackageFunction packageFunctions[] = {
     {"KORVA_PCP__PKG_HISTORICO_HORAS_TABELA_PCP__SITUACAO_TABELA_PCP", 1, call<situacaoTabelaPcp>, false},
     {"KORVA_PCP__PKG_LINHA_PRODUCAO__VISUALIZAOPTURNO", 3, call<visualizaOpTurno>, false},
     {"KORVA_VEN__PESO_BRUTO_PRODUTO", 5, call<pesoBrutoProduto>, false},
+    {"KORVA__SO_NUMERO", 1, call<soNumero>, true},
+    {"KORVA_MAT__PKG_INTEGRACAO_LOG__INSERIR_LOG", 9, call<inserirLog>, false},
 };
 
 int autoExtensionEntry(sqlite3 *handle, const char **errorMessage, const void *)

@@ -8,6 +8,9 @@
 //   KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL  GRAVA_INCONSISTENCIA, ZERA_INCONSISTENCIA
 //   KORVA_VEN.PKG_LAYOUT_EXP   SETAR_DATA_UTILIZACAO
 //   KORVA_PCP.PKG_PARAMETRO_BALANCA_ITEM  SETAR_PORTA_SERIAL_BALANCA
+//   KORVA.SO_NUMERO            the digits of a text
+//   KORVA_MAT.PKG_INTEGRACAO_LOG  INSERIR_LOG (writes a log row; a resolved call resolves
+//                              the earlier pending rows of the same call)
 //   USER                       the session's user
 //   DBMS_SESSION.SET_ROLE      enables an application role, checking its password
 

@@ -234,6 +234,74 @@ TEST_F(HostDatabaseTest, CutRegistryIsReadAsOracleReadsIt)
     EXPECT_EQ(q.field(0).scale(), 3);
 }
 
+TEST_F(HostDatabaseTest, TaxNumbersKeepTheirDigits)
+{
+    run({QStringLiteral("select korva.so_numero('12.345.678/0001-90') a, korva.so_numero('-/.') b, korva.so_numero(null) c from dual")});
+    EXPECT_EQ(q.field(QStringLiteral("A")).asString(), QStringLiteral("12345678000190"));
+    EXPECT_TRUE(q.field(QStringLiteral("B")).isNull());
+    EXPECT_TRUE(q.field(QStringLiteral("C")).isNull());
+}
+
+// The integration log: a call logged resolved resolves the earlier pending rows of the
+// same call (resource, identifier, key), whatever their period, and nothing else.
+TEST_F(HostDatabaseTest, ALogRowResolvedResolvesTheEarlierPendingRowsOfItsCall)
+{
+    auto log = [&](const QString &identificador, const QString &chave, const QString &situacao, int recurso = 1) {
+        Query call;
+        call.sql().setText(QStringLiteral(
+            "BEGIN korva_mat.pkg_integracao_log.inserir_log(:recurso, :identificador, :chave, :situacao, :envio, :retorno, "
+            ":mensagem, 0, :periodo); END;"));
+        call.param(QStringLiteral("recurso")).setAsInteger(recurso);
+        call.param(QStringLiteral("identificador")).setAsString(identificador);
+        call.param(QStringLiteral("chave")).setAsString(chave);
+        call.param(QStringLiteral("situacao")).setAsString(situacao);
+        call.param(QStringLiteral("envio")).setAsString(QStringLiteral("{}"));
+        call.param(QStringLiteral("retorno")).setAsString(QString());
+        call.param(QStringLiteral("mensagem")).setAsString(QString());
+        call.param(QStringLiteral("periodo")).setAsInteger(4);
+        call.execSql();
+    };
+    const QString escala = QStringLiteral("enviarEscalaAbate (Data Abate)");
+    const QString pesagens = QStringLiteral("enviarPesagensAbate (id_lote_abate)");
+    log(escala, QStringLiteral("10/03/2026"), QStringLiteral("Offline"));            // 1 resolved below
+    log(escala, QStringLiteral("10/03/2026"), QStringLiteral("Falha na Execução"));  // 2 resolved below
+    log(escala, QStringLiteral("11/03/2026"), QStringLiteral("Offline"));            // 3 another day
+    log(pesagens, QStringLiteral("41"), QStringLiteral("Offline"), 2);               // 4 resolved below
+    log(pesagens, QStringLiteral("42"), QStringLiteral("Offline"), 2);               // 5 another lot
+    log(QStringLiteral("excluirEscalaAbate (Data Abate)"), QStringLiteral("10/03/2026"), QStringLiteral("Offline"));  // 6
+    log(escala, QStringLiteral("10/03/2026"), QStringLiteral("Executada"));          // 7 a fresh call resolves nothing
+    log(escala, QStringLiteral("10/03/2026"), QStringLiteral("Resolvido"));          // 8
+    log(pesagens, QStringLiteral("41"), QStringLiteral("Resolvido"), 2);             // 9
+
+    run({QStringLiteral("select id_integracao_log, situacao, resolve_integracao, id_resolve_integracao, chave, chave_caracter, "
+                        "timestamp_log, id_velquoraapi_contingencia from korva_mat.integracao_log order by id_integracao_log")});
+    struct Expected {
+        const char *situacao;
+        int resolve;
+        int by;  // 0: none
+    };
+    const Expected expected[] = {{"Resolvido", 1, 8}, {"Resolvido", 1, 8}, {"Offline", 0, 0}, {"Resolvido", 1, 9},
+                                 {"Offline", 0, 0},   {"Offline", 0, 0},   {"Executada", 0, 0}, {"Resolvido", 0, 0},
+                                 {"Resolvido", 0, 0}};
+    ASSERT_EQ(q.recordCount(), 9);
+    for (const Expected &e : expected) {
+        SCOPED_TRACE(q.field(0).asInteger());
+        EXPECT_EQ(q.field(1).asString(), QString::fromUtf8(e.situacao));
+        EXPECT_EQ(q.field(2).asInteger(), e.resolve);
+        EXPECT_EQ(q.field(3).isNull() ? 0 : q.field(3).asInteger(), e.by);
+        EXPECT_EQ(q.field(7).asInteger(), 4);
+        EXPECT_TRUE(QDateTime::fromString(q.field(6).asString(), QStringLiteral("dd/MM/yyyy HH:mm:ss")).isValid())
+            << q.field(6).asString().toStdString();
+        q.next();
+    }
+    q.setRecNo(3);  // a number key is kept as a number, a date as text
+    EXPECT_EQ(q.field(QStringLiteral("CHAVE")).asInteger(), 41);
+    EXPECT_TRUE(q.field(QStringLiteral("CHAVE_CARACTER")).isNull());
+    q.setRecNo(0);
+    EXPECT_TRUE(q.field(QStringLiteral("CHAVE")).isNull());
+    EXPECT_EQ(q.field(QStringLiteral("CHAVE_CARACTER")).asString(), QStringLiteral("10/03/2026"));
+}
+
 TEST(HostDatabaseCreate, RefusesAFileThatAlreadyHoldsADatabase)
 {
     TempDatabase file;

@@ -12,6 +12,7 @@
 #include "labels/label_messages.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "../support/demo_plant_copy.h"
 #include "../support/temp_database.h"
 #include "../support/ui_waits.h"
 
@@ -59,17 +60,12 @@ struct LayoutRecord {
 
 class LabelsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        pristine() = std::make_unique<TempDatabase>();
-        hostdb::createDemoPlant(pristine()->path());
-    }
-    static void TearDownTestSuite() { pristine().reset(); }
+    static void SetUpTestSuite() { DemoPlantCopy::createPristine(); }
+    static void TearDownTestSuite() { DemoPlantCopy::removePristine(); }
 
     void SetUp() override
     {
-        for (const QString &suffix : {QString(), QStringLiteral("-sequences")})
-            ASSERT_TRUE(QFile::copy(pristine()->path() + suffix, file.path() + suffix));
+        ASSERT_TRUE(DemoPlantCopy::copyTo(file));
         hostdb::HostSession::reset();
         qputenv("ClientName", "ESTAC01");
         data.bind(hostdb::openHostDatabase(file.path()));
@@ -89,11 +85,6 @@ protected:
         qunsetenv("ClientName");
     }
 
-    static std::unique_ptr<TempDatabase> &pristine()
-    {
-        static std::unique_ptr<TempDatabase> db;
-        return db;
-    }
 
     /// Runs a statement with binds by name.
     int exec(const QString &sql, const std::map<QString, db::Value> &binds = {})
