@@ -265,6 +265,8 @@ void pesoBrutoProduto(sqlite3_context *ctx, sqlite3 *db, sqlite3_value **argv)
                    .toDouble();
     }
     sqlite3_result_double(ctx, peso + caixas * tara);
+}
+
 // --- KORVA.SO_NUMERO: the digits of a text (tax numbers without their punctuation) -------
 
 void soNumero(sqlite3_context *ctx, sqlite3 *, sqlite3_value **argv)
