@@ -6,6 +6,7 @@
 #include "hostdb/demo_integration.h"
 #include "hostdb/demo_labels.h"
 #include "hostdb/demo_processes.h"
+#include "hostdb/demo_production.h"
 #include "hostdb/host_database.h"
 
 #include <QBuffer>
@@ -106,6 +107,8 @@ void fillDemoPlant(db::Connection &c)
     fillFrameworkDemo(c);
     fillLinesDemo(c);
     fillProcessesDemo(c);  // after the lines: their processes, inputs and indicators
+    fillDemoProduction(c);
+    programDemoDay(c, localNow());
     tx.commit();
 }
 

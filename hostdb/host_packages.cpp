@@ -236,6 +236,58 @@ void setarPortaSerialBalanca(sqlite3_context *ctx, sqlite3 *db, sqlite3_value **
     sqlite3_result_null(ctx);
 }
 
+// --- KORVA_PCP.PKG_HISTORICO_HORAS_TABELA_PCP ---------------------------------------------
+
+// The state of a production order by its last start/stop entry: A (started) and S (resumed)
+// keep it "Iniciada", P "Parada", F "Finalizada"; without entries it is "Não iniciada".
+void situacaoTabelaPcp(sqlite3_context *ctx, sqlite3 *db, sqlite3_value **argv)
+{
+    const Value ultima = firstValue(db, QStringLiteral("select h.situacao from korva_pcp.historico_horas_tabela_pcp h "
+                                                       "where h.id_tabela_pcp = :id order by h.data_hora desc, "
+                                                       "h.id_historico_horas_tabela_pcp desc"),
+                                    {{QStringLiteral("ID"), Value(sqlite3_value_double(argv[0]))}});
+    const QString codigo = ultima.toText();
+    if (ultima.isNull())
+        resultText(ctx, QStringLiteral("Não iniciada"));
+    else if (codigo == QLatin1String("A") || codigo == QLatin1String("S"))
+        resultText(ctx, QStringLiteral("Iniciada"));
+    else if (codigo == QLatin1String("P"))
+        resultText(ctx, QStringLiteral("Parada"));
+    else
+        resultText(ctx, QStringLiteral("Finalizada"));
+}
+
+// --- KORVA_PCP.PKG_LINHA_PRODUCAO ---------------------------------------------------------
+
+// Whether the session's user sees an order on the line in the current shift. The bundled
+// database keeps no shift per order: every order is visible (1).
+void visualizaOpTurno(sqlite3_context *ctx, sqlite3 *, sqlite3_value **)
+{
+    sqlite3_result_int(ctx, 1);
+}
+
+// --- KORVA_VEN ----------------------------------------------------------------------------
+
+// PESO_BRUTO_PRODUTO(sequencial_produto, peso, pecas, caixas, tara_op): the gross weight of
+// `caixas` boxes of the product holding `peso` kg: each box weighs the order's tare when it
+// gives one, else the product's packaging and, for plastic packaging, the plastic inside.
+void pesoBrutoProduto(sqlite3_context *ctx, sqlite3 *db, sqlite3_value **argv)
+{
+    const double peso = sqlite3_value_double(argv[1]);
+    const double caixas = sqlite3_value_double(argv[3]);
+    const double taraOrdem = sqlite3_value_double(argv[4]);
+    double tara = taraOrdem;
+    if (tara <= 0) {
+        tara = firstValue(db, QStringLiteral("select nvl(e.peso_embalagem, 0) + case when e.utiliza_embalagem_plastica = 1 "
+                                             "then nvl(e.peso_embalagem_plastica, 0) else 0 end "
+                                             "from korva_ven.produto p join korva_ven.embalagem e on e.id_embalagem = p.id_embalagem "
+                                             "where p.sequencial_produto = :seq"),
+                          {{QStringLiteral("SEQ"), Value(sqlite3_value_double(argv[0]))}})
+                   .toDouble();
+    }
+    sqlite3_result_double(ctx, peso + caixas * tara);
+}
+
 // --- KORVA.SO_NUMERO: the digits of a text (tax numbers without their punctuation) -------
 
 void soNumero(sqlite3_context *ctx, sqlite3 *, sqlite3_value **argv)
@@ -328,6 +380,9 @@ const PackageFunction packageFunctions[] = {
     {"KORVA_FIS__PKG_INCONSISTENCIA_CONTABIL__ZERA_INCONSISTENCIA", 0, call<zeraInconsistencia>, false},
     {"KORVA_VEN__PKG_LAYOUT_EXP__SETAR_DATA_UTILIZACAO", 1, call<setarDataUtilizacao>, false},
     {"KORVA_PCP__PKG_PARAMETRO_BALANCA_ITEM__SETAR_PORTA_SERIAL_BALANCA", 2, call<setarPortaSerialBalanca>, false},
+    {"KORVA_PCP__PKG_HISTORICO_HORAS_TABELA_PCP__SITUACAO_TABELA_PCP", 1, call<situacaoTabelaPcp>, false},
+    {"KORVA_PCP__PKG_LINHA_PRODUCAO__VISUALIZAOPTURNO", 3, call<visualizaOpTurno>, false},
+    {"KORVA_VEN__PESO_BRUTO_PRODUTO", 5, call<pesoBrutoProduto>, false},
     {"KORVA__SO_NUMERO", 1, call<soNumero>, true},
     {"KORVA_MAT__PKG_INTEGRACAO_LOG__INSERIR_LOG", 9, call<inserirLog>, false},
 };

@@ -1,0 +1,27 @@
+#pragma once
+// The demo plant's production: what its automated lines produce and how. Movement type of
+// production, the companies' production parameters, two packagings (a plain box and one
+// with a plastic bag), three products, slaughter destinations (the domestic market, and an
+// export market that groups boxes in lots of 500 kg with sampling), and a day of production
+// orders with their pre-labels for every automated line.
+
+#include "platform/core/date_time.h"
+#include "platform/db/connection.h"
+
+namespace korva::hostdb {
+
+/// Product codes of the demo (the record strings' positions 1-9).
+constexpr int kDemoProdutoContrafile = 12345;
+constexpr int kDemoProdutoPicanha = 12346;
+constexpr int kDemoProdutoCostela = 12347;
+/// Pre-labels per automated line of the programmed day, numbered from line * 100000 + 1.
+constexpr int kDemoPreEtiquetasPorLinha = 200;
+
+/// Adds the catalogue and the parameters (inside the caller's transaction).
+void fillDemoProduction(db::Connection &connection);
+/// Programs `dia` on every automated line of the database: one order per line (line * 1000
+/// + 1) with an item per product (order * 10 + 1 to 3), and the line's pre-labels (inside
+/// the caller's transaction).
+void programDemoDay(db::Connection &connection, DayCount dia);
+
+}  // namespace korva::hostdb
