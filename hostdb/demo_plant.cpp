@@ -1,6 +1,7 @@
 #include "hostdb/demo_plant.h"
 
 #include "hostdb/demo_framework.h"
+#include "hostdb/demo_automation.h"
 #include "hostdb/demo_devices.h"
 #include "hostdb/host_database.h"
 
@@ -96,6 +97,7 @@ void fillDemoPlant(db::Connection &c)
                           {QStringLiteral("M"), db::Value(QString::fromUtf8(m.message))}});
     }
     fillDemoDevices(c);
+    fillDemoAutomation(c);
     fillFrameworkDemo(c);
     tx.commit();
 }

@@ -4,6 +4,7 @@
 //   registerAutomationContents(); // TF_ProducaoAutomatizada
 #include "library/library_contents.h"
 
+#include "automation/automation_contents.h"
 #include "demo/demo_contents.h"
 #include "framework/framework_contents.h"
 
@@ -13,6 +14,7 @@ void registerLibraryContents()
 {
     registerFrameworkContents();  // the lookup dialog, TF_ProcessarContabilizacaoInconsistencia
     registerDemoContents();       // TF_Corte
+    registerAutomationContents(); // TF_ProducaoAutomatizada
 }
 
 }  // namespace korva
