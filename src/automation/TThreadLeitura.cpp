@@ -687,7 +687,9 @@ QString TThreadLeitura::lerOpc(int32_t item, bool &falhou)
     int32_t qualidade = OPC_QUALITY_BAD;
     falhou = !opc_.carregada() || myconnectionhandle == -1
         || opc_.ReadOPCItem(myconnectionhandle, mygrouphandle, item, &valor, &momento, &qualidade) != 0;
-    if (!falhou) {
+    if (!falhou && item != itemIdentificador) {
+        // The time stamp of a box's data (the identifier tag, read many times a second while
+        // the line is idle, is not converted: the conversion costs more than the read).
         double mytimestamp = 0;
         opc_.ConvertFileTimeToVBDate(&momento, &mytimestamp);
     }
@@ -696,17 +698,26 @@ QString TThreadLeitura::lerOpc(int32_t item, bool &falhou)
 
 QString TThreadLeitura::leRetornoAsuan()
 {
-    Log(QStringLiteral("Info: Aguardando DTR = 1 para inciar leitura da tag's \"GetValue myitemdata99\""));
+    // The identifier tag is read many times a second while no box is shown: its lines go
+    // to the log when its value changes, so that the log keeps what happened.
+    const bool registrar = ultimoDTR_ != QLatin1String("0");
+    if (registrar)
+        Log(QStringLiteral("Info: Aguardando DTR = 1 para inciar leitura da tag's \"GetValue myitemdata99\""));
     bool falhou = false;
     QString v = lerOpc(itemIdentificador, falhou);
     if (falhou) {
+        ultimoDTR_.clear();
         if (!Terminated())
             vERRO = erro::ERROR_9996;
+        // A read that keeps failing is tried again at the same pace, not at once.
+        janela_.campos().pausar(parada(), intervaloLeituraDTR);
         return {};
     }
     if (v.isEmpty())
         v = QStringLiteral("0");
-    Log(QStringLiteral("Valor DTR = ") + v);
+    if (registrar || v != ultimoDTR_)
+        Log(QStringLiteral("Valor DTR = ") + v);
+    ultimoDTR_ = v;
     if (v != QLatin1String("1")) {
         // No box shown: the identifier tag is read again after a short pause.
         janela_.campos().pausar(parada(), intervaloLeituraDTR);

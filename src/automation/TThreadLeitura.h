@@ -53,7 +53,7 @@ public:
     static void setPastaBibliotecaOpc(const QString &pasta);
     static QString pastaBibliotecaOpc();
     /// How often the PLC's identifier tag is read while no box is shown.
-    static constexpr std::chrono::milliseconds intervaloLeituraDTR{50};
+    static constexpr std::chrono::milliseconds intervaloLeituraDTR{100};
 
     // --- run control ------------------------------------------------------------------
     /// Asks the thread to end; every wait wakes at once.
@@ -177,6 +177,7 @@ private:
     OpcClientLibrary opc_;
     std::map<QString, std::unique_ptr<db::Query>> queries_;
     bool reiniciaMarcado_ = false;
+    QString ultimoDTR_;  // the identifier tag's value at the previous read
 };
 
 }  // namespace korva::automation

@@ -351,6 +351,8 @@ void TF_ProducaoAutomatizada::FormShow()
     TimerThread->stop();
     TimerThread->setInterval(kIntervaloReinicio);
     codControleConexao_ = 10;
+    // The start button has the focus: no text cursor blinks (and repaints) all shift long.
+    btnInicio->setFocus();
 }
 
 void TF_ProducaoAutomatizada::preencherLinhas()
