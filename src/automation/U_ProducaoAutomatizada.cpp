@@ -123,6 +123,7 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QWidget *parent) : ui::Form(par
     setObjectName(QStringLiteral("F_ProducaoAutomatizada"));
     setWindowTitle(QStringLiteral("Produção Automática"));
     setKeyPreview(true);
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     buildQueries();
     buildControls();
     janelaAtual() = this;
@@ -325,7 +326,6 @@ void TF_ProducaoAutomatizada::buildControls()
 
 void TF_ProducaoAutomatizada::FormShow()
 {
-    setWindowFlags(windowFlags() | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowState(windowState() | Qt::WindowMaximized);
     cbMonitorar->setChecked(true);
     Q_Empresa->open();
@@ -433,9 +433,6 @@ void TF_ProducaoAutomatizada::ControlaExecucao(bool iniciar)
 {
     const QString fornecedor = ThreadLeitura_ ? ThreadLeitura_->vEsteira : QString();
     if (iniciar) {
-        setWindowFlag(Qt::WindowCloseButtonHint, false);
-        setWindowFlag(Qt::WindowSystemMenuHint, false);
-        show();
         campos_.alterar([this](automation::HandOffFields::Campos &c) {
             c.vErroThread = false;
             c.vReiniciaThread = cbReiniciaThread->isChecked();
@@ -457,9 +454,6 @@ void TF_ProducaoAutomatizada::ControlaExecucao(bool iniciar)
         cxDateEdit1->setEnabled(false);
         return;
     }
-    setWindowFlag(Qt::WindowSystemMenuHint, true);
-    setWindowFlag(Qt::WindowCloseButtonHint, true);
-    show();
     edtprogresso->setText(kParado);
     btnInicio->setText(kIniciar);
     pintarPainel(kVerde, true);
@@ -495,6 +489,10 @@ void TF_ProducaoAutomatizada::ExecutarDepoisThread()
 void TF_ProducaoAutomatizada::FormClose(bool &canClose)
 {
     Q_UNUSED(canClose);
+    // A window shown cannot lose its close icon without being hidden (which ends a modal
+    // window): closing it while running stops the run first, as the stop button does.
+    if (btnInicio->text() == kParar)
+        ControlaExecucao(false);
     if (ThreadLeitura_ && !ThreadLeitura_->Terminated()) {
         ThreadLeitura_->DesconectarThread();
         ThreadLeitura_->Terminate();
