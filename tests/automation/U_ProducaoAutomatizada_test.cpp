@@ -326,3 +326,31 @@ TEST_F(StationTest, F10StopsAndStartsANewRunOnlyWhenTheStationIsReady)
 
 }  // namespace
 }  // namespace korva::test
+
+namespace korva::test {
+namespace {
+
+// Shown modally, as the host shows it: starting keeps the window open, closing it stops the run.
+TEST_F(StationTest, AModalStationStaysOpenWhileRunningAndClosingStopsTheRun)
+{
+    exec(QStringLiteral("update korva_pcp.linha_producao set port_automatizacao = %1 where id_linha_producao = %2")
+             .arg(portaLivre())
+             .arg(idLinha(hostdb::kDemoLinhaTorfresma)));
+    TF_ProducaoAutomatizada janelaModal;
+    QPointer<TThreadLeitura> leitura;
+    modals.inWindow<TF_ProducaoAutomatizada>([&](TF_ProducaoAutomatizada &w) {
+        w.escolherLinha(w.DBLookupComboBox1->findText(QString::fromUtf8(hostdb::kDemoLinhaTorfresma)));
+        w.btnInicio->click();
+        leitura = w.ThreadLeitura();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(leitura && leitura->isRunning());
+        w.close();
+    });
+    janelaModal.ShowModal();
+    EXPECT_EQ(janelaModal.edtprogresso->text(), QStringLiteral("Parado"));
+    EXPECT_EQ(janelaModal.btnInicio->text(), QStringLiteral("Iniciar"));
+    ASSERT_TRUE(waitUntil([&] { return leitura.isNull(); })) << "the run ended with the close";
+}
+
+}  // namespace
+}  // namespace korva::test
