@@ -3,6 +3,7 @@
 #include "hostdb/demo_framework.h"
 #include "hostdb/demo_automation.h"
 #include "hostdb/demo_devices.h"
+#include "hostdb/demo_labels.h"
 #include "hostdb/host_database.h"
 
 #include <QBuffer>
@@ -98,6 +99,7 @@ void fillDemoPlant(db::Connection &c)
     }
     fillDemoDevices(c);
     fillDemoAutomation(c);
+    fillDemoLabels(c);
     fillFrameworkDemo(c);
     tx.commit();
 }

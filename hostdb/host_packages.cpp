@@ -244,6 +244,10 @@ const PackageFunction packageFunctions[] = {
 int autoExtensionEntry(sqlite3 *handle, const char **errorMessage, const void *)
 {
     try {
+        // The session tables are made while the connection is being opened, before its
+        // owner can set a busy timeout: another connection of the process that holds the
+        // file for a moment must make this one wait, not fail.
+        sqlite3_busy_timeout(handle, 5000);
         registerHostPackages(handle);
         return SQLITE_OK;
     } catch (const std::exception &e) {

@@ -1,6 +1,8 @@
 #include "demo/demo_cut_windows.h"
 
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/NumEdit.h"
+#include "framework/num_edit_binding.h"
 #include "framework/tool_bar_strip.h"
 #include "platform/core/failure_handler.h"
 #include "platform/ui/check_box_binding.h"
@@ -84,8 +86,13 @@ TF_CorteDetalhe::TF_CorteDetalhe(QWidget *parent) : TF_DetailGrid5(parent)
     DBRadioGroup1->setObjectName(QStringLiteral("DBRadioGroup1"));
     DBRadioGroup1->setColumns(2);
     DBRadioGroup1->setMaximumWidth(260);
-    form->addRow(QStringLiteral("Espécie"), DBRadioGroup1);
-    DBEdit4 = new QLineEdit(fields);
+    // The caption stands level with the buttons, not with the group's top edge.
+    auto *especie = new QLabel(QStringLiteral("Espécie"), fields);
+    especie->setObjectName(QStringLiteral("L_Especie"));
+    especie->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    especie->setMinimumHeight(DBRadioGroup1->sizeHint().height());
+    form->addRow(especie, DBRadioGroup1);
+    DBEdit4 = new TNumEdit(fields);
     DBEdit4->setObjectName(QStringLiteral("DBEdit4"));
     DBEdit4->setMaximumWidth(120);
     DBEdit4->setAlignment(Qt::AlignRight);
@@ -111,7 +118,7 @@ TF_CorteDetalhe::TF_CorteDetalhe(QWidget *parent) : TF_DetailGrid5(parent)
     new ui::TextBinding(DBText1, DS_MainTable, QStringLiteral("RAZAO_SOCIAL"));
     new ui::LineEditBinding(DBEdit3, DS_MainTable, QStringLiteral("DESCRICAO"));
     new ui::RadioGroupBinding(DBRadioGroup1, DS_MainTable, QStringLiteral("ESPECIE"), {QStringLiteral("B"), QStringLiteral("S")});
-    new ui::LineEditBinding(DBEdit4, DS_MainTable, QStringLiteral("PESO_MEDIO"));
+    new NumEditBinding(DBEdit4, DS_MainTable, QStringLiteral("PESO_MEDIO"));
     new ui::DateEditBinding(DBDateEdit1, DS_MainTable, QStringLiteral("DATA_CADASTRO"));
     new ui::CheckBoxBinding(DBCheckBox1, DS_MainTable, QStringLiteral("ATIVO"));
     new ui::MemoBinding(DBMemo1, DS_MainTable, QStringLiteral("OBSERVACAO"));

@@ -21,6 +21,8 @@ class RadioGroup;
 class SpeedButton;
 }  // namespace ui
 
+class TNumEdit;
+
 class TF_CorteDetalhe : public TF_DetailGrid5 {
     Q_OBJECT
 public:
@@ -32,7 +34,7 @@ public:
     QLabel *DBText1;      // RAZAO_SOCIAL
     QLineEdit *DBEdit3;   // DESCRICAO
     ui::RadioGroup *DBRadioGroup1;  // ESPECIE
-    QLineEdit *DBEdit4;   // PESO_MEDIO
+    TNumEdit *DBEdit4;    // PESO_MEDIO
     ui::DateEdit *DBDateEdit1;      // DATA_CADASTRO
     QCheckBox *DBCheckBox1;         // ATIVO
     QPlainTextEdit *DBMemo1;        // OBSERVACAO

@@ -202,8 +202,8 @@ void TF_EntryGrid5::CliqueTitulo(ui::DatasetGrid *grid, int column)
         return;
     const QString fieldName = grid->datasetModel()->fieldName(column);
     QStringList lines = query->sql().lines();
-    const bool hasWhere = query->sql().contains(clauses::kWhereMarker);
-    const int orderBy = clauses::lastLineContaining(lines, clauses::kOrderByMarker);
+    const bool hasWhere = clauses::lastMarkerLine(lines, clauses::kWhereMarker) >= 0;
+    const int orderBy = clauses::lastMarkerLine(lines, clauses::kOrderByMarker);
     if (orderBy > 0)
         lines.erase(lines.begin() + orderBy, lines.end());
     if (!hasWhere)

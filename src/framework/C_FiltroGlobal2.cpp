@@ -28,6 +28,9 @@ struct InvalidCriterion {};
 struct InvalidDate {};
 
 const QString kErroCriterio = QStringLiteral("Erro no Critério de Seleção!");
+// The criteria table keeps a value in 40 characters; a longer one is no criterion of
+// this dialog (and a very long pattern would only fail once the list runs it).
+constexpr qsizetype kValueSize = 40;
 const QString kDataInvalida = QStringLiteral("Data Inválida!\n\rFormato válido : DD/MM/AAAA");
 
 struct Operator {
@@ -103,6 +106,14 @@ QString trimmedText(db::Query &q, const char *field)
     return q.field(QString::fromLatin1(field)).asString().trimmed();
 }
 
+QString criterionValue(db::Query &q, const char *field)
+{
+    QString value = trimmedText(q, field);
+    if (value.size() > kValueSize)
+        throw InvalidCriterion{};
+    return value;
+}
+
 }  // namespace
 
 TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *parent) : ui::Form(parent)
@@ -123,7 +134,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *parent) : ui::Form(parent)
 
     buildControls();
     new ui::ComboBoxBinding(DBComboBox3, DS_Criterio, QStringLiteral("CONECTOR"));
-    new ui::ComboBoxBinding(DBComboBox1, DS_Criterio, QStringLiteral("CAMPO"));
+    campoBinding_ = new ui::ComboBoxBinding(DBComboBox1, DS_Criterio, QStringLiteral("CAMPO"));
     new ui::ComboBoxBinding(DBComboBox2, DS_Criterio, QStringLiteral("OPERADOR"));
     new ui::LineEditBinding(DBEdit1, DS_Criterio, QStringLiteral("VALOR1"));
     new ui::LineEditBinding(DBEdit2, DS_Criterio, QStringLiteral("VALOR2"));
@@ -211,6 +222,8 @@ void TF_FiltroGlobal2::buildControls()
     DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
     DBEdit2->setGeometry(470, 3, 110, 23);
     DBEdit2->setCursor(Qt::ForbiddenCursor);
+    for (QLineEdit *value : {DBEdit1, DBEdit2})
+        value->setMaxLength(int(kValueSize));
     setTabOrder(DBComboBox3, DBComboBox1);
     setTabOrder(DBComboBox1, DBComboBox2);
     setTabOrder(DBComboBox2, DBEdit1);
@@ -277,6 +290,9 @@ void TF_FiltroGlobal2::Filtro(db::Query &query)
     DBComboBox1->clear();
     for (const db::FieldDef &f : query.fieldDefs())
         DBComboBox1->addItem(f.name);
+    // The kept criteria came in before their fields were listed: the combo shows the
+    // field each criterion filters on only now.
+    campoBinding_->reset();
     CampoDefault = query.fieldCount() > 0 ? query.fieldDefs().front().name : QString();
     ParametersValues = query.params();
     const auto clearParameters = qScopeGuard([this] { ParametersValues.clear(); });
@@ -289,12 +305,12 @@ void TF_FiltroGlobal2::Filtro(db::Query &query)
         return;
 
     Q_Criterio->first();  // posts a criterion still being edited
-    const int orderByAt = clauses::lastLineContaining(working, clauses::kOrderByMarker);
+    const int orderByAt = clauses::lastMarkerLine(working, clauses::kOrderByMarker);
     if (orderByAt > 0) {
         orderBy = working.mid(orderByAt);
         working.erase(working.begin() + orderByAt, working.end());
     }
-    const int whereAt = clauses::lastLineContaining(working, clauses::kWhereMarker);
+    const int whereAt = clauses::lastMarkerLine(working, clauses::kWhereMarker);
     if (whereAt > 0)
         working.erase(working.begin() + whereAt, working.end());
 
@@ -313,9 +329,20 @@ void TF_FiltroGlobal2::Filtro(db::Query &query)
         ui::MessageDlg(kErroCriterio, ui::MessageType::Error, ui::mbOK, parentWidget());
         return;
     }
+    const QStringList previous = query.sql().lines();
     query.sql() = working + orderBy;
     giveParameters(query);
-    query.open();
+    try {
+        query.open();
+    } catch (const std::exception &) {
+        // The database refused at run time what it accepted in the test: the list goes
+        // back to its statement and rows, and the criterion is reported like any other.
+        query.sql() = previous;
+        giveParameters(query);
+        query.open();
+        ui::MessageDlg(kErroCriterio, ui::MessageType::Error, ui::mbOK, parentWidget());
+        return;
+    }
     OK = true;
 }
 
@@ -341,7 +368,7 @@ QString TF_FiltroGlobal2::criterionLine(db::Query &list, bool first)
     if (field < 0)
         throw InvalidCriterion{};
     const db::FieldType type = list.fieldDefs().at(size_t(field)).type;
-    const QString value1 = trimmedText(*Q_Criterio, "VALOR1");
+    const QString value1 = criterionValue(*Q_Criterio, "VALOR1");
 
     QString value;
     if (op == QLatin1String("DENTRO")) {
@@ -353,7 +380,7 @@ QString TF_FiltroGlobal2::criterionLine(db::Query &list, bool first)
     } else if (op == QLatin1String("CONTENDO")) {
         value = valueFor(u'%' + value1 + u'%', type);
     } else if (op == QLatin1String("ENTRE")) {
-        value = valueFor(value1, type) + QStringLiteral(" AND ") + valueFor(trimmedText(*Q_Criterio, "VALOR2"), type);
+        value = valueFor(value1, type) + QStringLiteral(" AND ") + valueFor(criterionValue(*Q_Criterio, "VALOR2"), type);
     } else if (op != QLatin1String("NULO")) {
         value = valueFor(value1, type);
     }

@@ -18,6 +18,7 @@ class QLineEdit;
 namespace korva {
 
 namespace ui {
+class ComboBoxBinding;
 class ControlGrid;
 class DataSource;
 class SpeedButton;
@@ -77,6 +78,7 @@ private:
     /// The list query's parameters (values and types), by position.
     std::vector<db::Param> ParametersValues;
     QString CampoDefault;
+    ui::ComboBoxBinding *campoBinding_ = nullptr;
 };
 
 }  // namespace korva

@@ -261,8 +261,8 @@ TF_PesquisaGlobal5::SearchEnd TF_PesquisaGlobal5::search()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     QStringList lines = Query->sql().lines();
-    int where = clauses::lastLineContaining(lines, clauses::kWhereMarker);
-    const int orderBy = clauses::lastLineContaining(lines, clauses::kOrderByMarker);
+    int where = clauses::lastMarkerLine(lines, clauses::kWhereMarker);
+    const int orderBy = clauses::lastMarkerLine(lines, clauses::kOrderByMarker);
     if (where >= 0 && orderBy > where)
         lines.erase(lines.begin() + where, lines.begin() + orderBy);
     if (where < 0)
@@ -304,7 +304,7 @@ void TF_PesquisaGlobal5::DBGrid1TitleClick(int column)
         const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         const QString fieldName = DBGrid1->datasetModel()->fieldName(column);
         QStringList lines = Query->sql().lines();
-        const int orderBy = clauses::lastLineContaining(lines, clauses::kOrderByMarker);
+        const int orderBy = clauses::lastMarkerLine(lines, clauses::kOrderByMarker);
         if (orderBy >= 0)
             lines.erase(lines.begin() + orderBy, lines.end());
         lines.append(clauses::orderByClause(fieldName));

@@ -87,7 +87,21 @@ QString TNumEdit::formatValue(double value, bool separators) const
 
 QString TNumEdit::paintedText() const
 {
+    // An emptied edit (a bound field without a value) shows nothing rather than a zero.
+    if (text().isEmpty())
+        return {};
     return formatValue(Value(), showSeparator_);
+}
+
+void TNumEdit::cutExtraDecimals()
+{
+    const QString t = text();
+    const qsizetype separatorAt = t.indexOf(decimalSeparator());
+    if (separatorAt < 0 || t.size() - separatorAt - 1 <= decimals_)
+        return;
+    const int caret = cursorPosition();
+    setText(t.left(decimals_ > 0 ? separatorAt + 1 + decimals_ : separatorAt));
+    setCursorPosition(std::min(caret, int(text().size())));
 }
 
 bool TNumEdit::wholeTextSelected() const
@@ -176,6 +190,9 @@ void TNumEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)) {
         QLineEdit::keyPressEvent(event);
+        // Pasted decimals beyond Decimals are cut off, as a typed separator cuts them.
+        if (event->matches(QKeySequence::Paste))
+            cutExtraDecimals();
         return;
     }
     const QString typed = event->text();

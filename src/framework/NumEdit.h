@@ -49,6 +49,7 @@ private:
     bool typeCharacter(QChar c);
     bool wholeTextSelected() const;
     void toggleSign();
+    void cutExtraDecimals();
 
     int decimals_ = 2;
     TAlignment alignment_ = TAlignment::taRightJustify;

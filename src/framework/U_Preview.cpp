@@ -1,6 +1,7 @@
 #include "framework/U_Preview.h"
 
 #include "framework/NumEdit.h"
+#include "framework/preview_icons.h"
 #include "framework/tool_bar_strip.h"
 #include "platform/print/banded_report.h"
 #include "platform/ui/modal_window.h"
@@ -61,6 +62,12 @@ void TF_Preview::buildControls()
     ToolBar1 = new ToolBarStrip(this, QStringLiteral("ToolBar1"), QSize(87, 50), 62);
     B_Sair = ToolBar1->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
     B_Imprime = ToolBar1->addButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
+    // Both drawn alike: our picture over the caption, flat until the mouse is over them.
+    for (auto [button, icon] : {std::pair{B_Sair, PreviewIcon::Exit}, std::pair{B_Imprime, PreviewIcon::Print}}) {
+        button->setIcon(previewIcon(icon));
+        button->setIconSize(QSize(24, 24));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    }
     ToolBar1->addSeparator();
 
     auto *pages = new QWidget(this);
@@ -72,16 +79,23 @@ void TF_Preview::buildControls()
         const char *name;
         const char *text;
         const char *hint;
-    } navigation[] = {{SpeedButton3, "SpeedButton3", "|<", "Primeira página"},
-                      {SpeedButton4, "SpeedButton4", "<", "Página anterior"},
-                      {SpeedButton5, "SpeedButton5", ">", "Próxima página"},
-                      {SpeedButton6, "SpeedButton6", ">|", "Última página"}};
+        PreviewIcon icon;
+    } navigation[] = {{SpeedButton3, "SpeedButton3", "|<", "Primeira página", PreviewIcon::FirstPage},
+                      {SpeedButton4, "SpeedButton4", "<", "Página anterior", PreviewIcon::PreviousPage},
+                      {SpeedButton5, "SpeedButton5", ">", "Próxima página", PreviewIcon::NextPage},
+                      {SpeedButton6, "SpeedButton6", ">|", "Última página", PreviewIcon::LastPage}};
     for (const auto &n : navigation) {
         n.button = new ui::SpeedButton(QString::fromLatin1(n.name), QString::fromUtf8(n.text), QString::fromUtf8(n.hint), pages);
+        n.button->setIcon(previewIcon(n.icon));
+        n.button->setIconSize(QSize(24, 24));
+        n.button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         n.button->setFixedSize(32, 32);
         pagesRow->addWidget(n.button);
     }
-    pagesRow->addWidget(new QLabel(QStringLiteral("Paginação"), pages));
+    pagesRow->addSpacing(6);
+    auto *pageLabel = new QLabel(QStringLiteral("Paginação"), pages);
+    pageLabel->setObjectName(QStringLiteral("L_Paginacao"));
+    pagesRow->addWidget(pageLabel);
     NumEdit1 = new TNumEdit(pages);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
     NumEdit1->setValueAlignment(TNumEdit::TAlignment::taCenter);
@@ -91,6 +105,10 @@ void TF_Preview::buildControls()
     NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
     NumEdit1->setFixedWidth(60);
     pagesRow->addWidget(NumEdit1);
+    pageLabel->setBuddy(NumEdit1);
+    // The panels keep their width: a maximized window widens the tool bar's free space,
+    // never the gap between a caption and its field.
+    pages->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     ToolBar1->addWidget(pages);
 
     auto *zoom = new QWidget(this);
@@ -103,6 +121,7 @@ void TF_Preview::buildControls()
     AdrockComboBox1->addItems(kZoomEntries);
     AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
     zoomRow->addWidget(AdrockComboBox1);
+    zoom->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     ToolBar1->addWidget(zoom);
 
     ppViewer1 = new QPrintPreviewWidget(&printer_, this);

@@ -32,6 +32,13 @@ ToolBarStrip::ToolBarStrip(QWidget *parent, const QString &toolBarName, QSize bu
 
     toolBar_->setObjectName(toolBarName);
     paintWhite(toolBar_);
+    // Flat buttons whose hover is a flat tint: the button under the mouse when a window
+    // opens is not drawn raised beside its flat neighbours.
+    toolBar_->setStyleSheet(QStringLiteral(
+        "QToolButton { border: 1px solid transparent; border-radius: 3px; padding: 2px; }"
+        "QToolButton:hover { background: #e8eef7; border-color: #b8c7de; }"
+        "QToolButton:pressed { background: #d2ddef; }"
+        "QToolButton:disabled { color: #a0a0a0; }"));
     row_ = new QHBoxLayout(toolBar_);
     row_->setContentsMargins(4, 0, 4, 2);
     row_->setSpacing(1);

@@ -215,13 +215,20 @@ void TF_Erro::showText(const QString &text)
     Memo1->setPlainText(lines);
 }
 
-// Enter on the text closes the dialog, as the menu's "Fechar" does.
+// Enter on the text closes the dialog, as the menu's "Fechar" does. The menu key and
+// Shift+F10 open the text's menu at the caret, as a right click opens it at the mouse.
 bool TF_Erro::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Memo1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
+        const auto *keyEvent = static_cast<QKeyEvent *>(event);
+        const int key = keyEvent->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             Fechar1->trigger();
+            return true;
+        }
+        const bool shiftF10 = key == Qt::Key_F10 && keyEvent->modifiers() == Qt::ShiftModifier;
+        if (key == Qt::Key_Menu || shiftF10) {
+            emit Memo1->customContextMenuRequested(Memo1->cursorRect().bottomLeft());
             return true;
         }
     }

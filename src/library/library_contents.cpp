@@ -7,6 +7,7 @@
 #include "automation/automation_contents.h"
 #include "demo/demo_contents.h"
 #include "framework/framework_contents.h"
+#include "labels/labels_contents.h"
 
 namespace korva {
 
@@ -14,6 +15,7 @@ void registerLibraryContents()
 {
     registerFrameworkContents();  // the lookup dialog, TF_ProcessarContabilizacaoInconsistencia
     registerDemoContents();       // TF_Corte
+    registerLabelsContents();     // the standard message window of label runs
     registerAutomationContents(); // TF_ProducaoAutomatizada
 }
 

@@ -59,21 +59,31 @@ TEST_F(DatabaseTest, WorkerThreadGetsItsOwnConnectionOnceAndSetUp)
     EXPECT_EQ(&data.connection(), ui);
 }
 
-// A window's transaction that rolls back must not take a worker thread's rows with it.
+// A window's transaction that rolls back must not take a worker thread's rows with it: the
+// worker writes through a connection of its own, which neither sees the window's open
+// transaction nor can write into it.
 TEST_F(DatabaseTest, RollbackOnTheWindowsConnectionKeepsTheWorkersRows)
 {
     data.connection().startTransaction();
     data.connection().execute(QStringLiteral("insert into korva_pcp.box values (1, 'window')"));
-    std::atomic<bool> workerDone = false;
-    std::thread worker([&] {
-        // Waits for the window's write lock, then writes in its own transaction.
-        data.connection().execute(QStringLiteral("insert into korva_pcp.box values (2, 'worker')"));
-        workerDone = true;
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(workerDone);
+    qint64 seenByWorker = -1;
+    bool workerRefused = false;
+    std::jthread([&] {
+        seenByWorker = count(QStringLiteral("window"));
+        // The window's transaction holds the write lock: asked not to wait, the worker's
+        // insert is refused at once instead of joining that transaction.
+        data.connection().setBusyTimeout(0);
+        try {
+            data.connection().execute(QStringLiteral("insert into korva_pcp.box values (2, 'worker')"));
+        } catch (const Error &) {
+            workerRefused = true;
+        }
+    }).join();
+    EXPECT_EQ(seenByWorker, 0);
+    EXPECT_TRUE(workerRefused);
+
     data.connection().rollback();
-    worker.join();
+    std::jthread([&] { data.connection().execute(QStringLiteral("insert into korva_pcp.box values (2, 'worker')")); }).join();
     EXPECT_EQ(count(QStringLiteral("window")), 0);
     EXPECT_EQ(count(QStringLiteral("worker")), 1);
 }

@@ -88,6 +88,7 @@ TEST_F(OracleFunctions, ToCharOfNumbers)
         {"TO_CHAR(2.675, '9.99')", "' 2.68'"},  // the decimal value rounds, not the double
         {"TO_CHAR(1234.5, '9G999D99', " NLS_COMMA ")", "' 1.234,50'"},
         {"TO_CHAR(1234.5, 'FM9G999D00', " NLS_COMMA ")", "'1.234,50'"},
+        {"TO_CHAR(1234.5, '99990D00', " NLS_COMMA ")", "'  1234,50'"},  // a label layout's number field
         {"TO_CHAR(1234567.891, 'FM9,999,999.99')", "'1,234,567.89'"},
         {"TO_CHAR(0.5, '990D00')", "'   0.50'"},
         {"TO_CHAR(0.5, '9D99')", "'  .50'"},
@@ -133,6 +134,7 @@ TEST_F(OracleFunctions, DatesToTextAndBack)
         {"TO_CHAR(TO_DATE('29/02/2024', 'DD/MM/YYYY'), 'YYYY-MM-DD')", "'2024-02-29'"},
         {"TO_CHAR(45000.75, 'DD/MM/YY HH:MI PM')", "'15/03/23 06:00 PM'"},
         {"TO_CHAR(45000, 'FMDD Month YYYY')", "'15 March 2023'"},
+        {"TO_CHAR(45000.5, 'DD/MM/YYYY', " NLS_COMMA ")", "'15/03/2023'"},  // a date bound as a number, label style
         {"TO_CHAR(45000, 'Dy MON DAY', 'NLS_DATE_LANGUAGE=''BRAZILIAN PORTUGUESE''')", "'Qua MAR QUARTA-FEIRA '"},
         {"TO_CHAR(45000, 'D DDD Q \"dia\" J')", "'4 074 1 dia 2460019'"},
         {"TO_CHAR(TO_DATE('15/03/2023', 'DD/MM/YYYY'))", "'15/03/2023'"},  // a date keeps its kind

@@ -1,4 +1,5 @@
 #include "platform/db/database.h"
+#include "platform/db/display_text.h"
 #include "platform/db/error.h"
 #include "platform/db/oracle_functions.h"
 #include "platform/db/query.h"
@@ -128,6 +129,34 @@ TEST_F(QueryTest, NumericFieldsKnowTheirPrecisionAndScale)
         EXPECT_EQ(q.field(QString::fromUtf8(e.field)).precision(), e.precision) << e.field;
         EXPECT_EQ(q.field(QString::fromUtf8(e.field)).scale(), e.scale) << e.field;
     }
+}
+
+TEST(DisplayText, ANumberShowsTheDecimalsOfItsColumn)
+{
+    const auto def = [](FieldType type, int scale) {
+        FieldDef d;
+        d.type = type;
+        d.scale = scale;
+        return d;
+    };
+    const struct {
+        const char *name;
+        Value value;
+        FieldDef def;
+        const char *text;
+    } cases[] = {
+        {"scale 3", Value(1.25), def(FieldType::Float, 3), "1,250"},
+        {"rounded to the scale", Value(12.515122026), def(FieldType::Float, 3), "12,515"},
+        {"negative", Value(-4.8), def(FieldType::Float, 2), "-4,80"},
+        {"no minus for what rounds to zero", Value(-0.0004), def(FieldType::Float, 3), "0,000"},
+        {"scale 0", Value::int64(42), def(FieldType::Integer, 0), "42"},
+        {"no declared scale: general format", Value(5.3), def(FieldType::Float, -1), "5,3"},
+        {"NULL", Value(), def(FieldType::Float, 3), ""},
+        {"text", Value("1.5"), def(FieldType::String, -1), "1.5"},
+        {"binary", Value::bytes("\x01"), def(FieldType::Blob, -1), "(BLOB)"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(displayText(c.value, c.def), QString::fromUtf8(c.text)) << c.name;
 }
 
 TEST_F(QueryTest, NavigationAndLocate)

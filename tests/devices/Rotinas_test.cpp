@@ -14,6 +14,7 @@
 #include "platform/io/pseudo_terminal.h"
 #include "platform/io/serial_port.h"
 #include "../support/temp_database.h"
+#include "../support/ui_waits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,14 +28,18 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 using namespace korva;
 using namespace korva::devices;
+using korva::test::kEventBoundMs;
+using korva::test::waitUntil;
 using namespace std::chrono_literals;
 
 namespace {
@@ -46,10 +51,14 @@ class BalancaSimulada {
 public:
     explicit BalancaSimulada(QByteArray texto) : texto_(std::move(texto))
     {
+        // A scale's rhythm, not a wait for an outcome: a stop ends the pause at once.
         envio_ = std::jthread([this](std::stop_token parar) {
+            std::mutex m;
+            std::condition_variable_any ritmo;
+            std::unique_lock lock(m);
             while (!parar.stop_requested()) {
                 linha_.write(texto_);
-                std::this_thread::sleep_for(15ms);
+                ritmo.wait_for(lock, parar, 15ms, [] { return false; });
             }
         });
     }
@@ -230,12 +239,13 @@ TEST_F(RotinasTest, ScalePortOpensAndItsFramesArriveWhateverTheLineDoes)
     EXPECT_EQ(porta.flowControl(), io::FlowControl::None);
 
     // Noise before the start, a frame cut in three reads, a frame cut off by the next one.
+    QSignalSpy lidos(&porta, &io::SerialPort::dataReceived);
     linha.write(QByteArray("\xff\x00kg 00", 7) + stx + "E 0");
-    QTest::qWait(30);
+    ASSERT_TRUE(lidos.wait(kEventBoundMs));
     linha.write("12.3");
-    QTest::qWait(30);
+    ASSERT_TRUE(lidos.wait(kEventBoundMs));
     linha.write(QByteArray("45 kg\r") + stx + "E 0" + stx + "O 001.000 kg\r");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recebidos.size() >= 2; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return recebidos.size() >= 2; }));
     EXPECT_EQ(recebidos.at(0).at(0).toByteArray(), QByteArray("E 012.345 kg"));
     EXPECT_EQ(recebidos.at(1).at(0).toByteArray(), QByteArray("O 001.000 kg"));
 
@@ -381,10 +391,11 @@ TEST_F(RotinasTest, ReaderPortFramesPreLabelTextsWithItsStrings)
     EXPECT_EQ(porta.baudRate(), 9600);
     EXPECT_EQ(pacotes.comPort(), &porta);
 
+    QSignalSpy lidos(&porta, &io::SerialPort::dataReceived);
     linha.write("lixo#0000000120000000012R1");
-    QTest::qWait(20);
+    ASSERT_TRUE(lidos.wait(kEventBoundMs));
     linha.write("02\r");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !recebidos.isEmpty(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !recebidos.isEmpty(); }));
     EXPECT_EQ(recebidos.at(0).at(0).toByteArray(), QByteArray("0000000120000000012R102"));
 
     config.PortaComunicacaoLeitor = QStringLiteral("COM8");
@@ -497,7 +508,7 @@ TEST_F(RotinasTest, NetworkScaleConnectsAndItsStreamIsFramed)
     QTcpSocket socket;
     EXPECT_FALSE(ConfigurarPortaBalanca(&socket, config));  // true is for serial ports only
     ASSERT_TRUE(AguardarConexaoBalanca(&socket));
-    ASSERT_TRUE(servidor.hasPendingConnections() || servidor.waitForNewConnection(2000));
+    ASSERT_TRUE(servidor.hasPendingConnections() || servidor.waitForNewConnection(kEventBoundMs));
     QTcpSocket *balanca = servidor.nextPendingConnection();
     balanca->write(QByteArray("12.3") + stx + "E 012.345 kg" + stx + "E 0");
     balanca->flush();
@@ -506,17 +517,17 @@ TEST_F(RotinasTest, NetworkScaleConnectsAndItsStreamIsFramed)
     parser.setCaracterInicioString(2);
     parser.setTamanhoBuffer(12);
     QString quadro;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         if (socket.bytesAvailable() > 0)
             quadro = parser.geraStringLeitura(QString::fromLatin1(socket.readAll()));
         return !quadro.isEmpty();
-    }, 3000));
+    }));
     EXPECT_EQ(quadro, QStringLiteral("E 012.345 kg"));
     EXPECT_TRUE(avisos.empty());
 
     FecharDispositivo(&servidor);
     EXPECT_FALSE(servidor.isListening());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
 }
 
 TEST_F(RotinasTest, AnUnreachableNetworkScaleIsReported)

@@ -5,6 +5,8 @@
 #include "framework_fixture.h"
 #include "platform/core/failure_handler.h"
 #include "platform/db/error.h"
+#include "framework/NumEdit.h"
+#include "platform/ui/beep.h"
 #include "platform/ui/dataset_grid.h"
 #include "platform/ui/message_dialog.h"
 #include "platform/ui/speed_button.h"
@@ -397,4 +399,30 @@ TEST_F(DetailGridTest, EnterMovesBetweenFieldsButStartsALineInAMemo)
     w.B_Altera->click();
     EXPECT_TRUE(movedOn);
     EXPECT_EQ(memo, QStringLiteral("a\nb"));
+}
+
+// "Peso Médio" is a NUMBER(10,3) column: the edit window shows its three decimals and
+// refuses a fourth, so what is saved is what the user saw.
+TEST_F(DetailGridTest, ANumberKeepsTheDecimalsOfItsColumn)
+{
+    int beeps = 0;
+    const auto previousBeep = ui::setBeepHandler([&] { ++beeps; });
+    TF_Corte w;
+    show(w);
+    QString shown, typed;
+    inDetail(w, [&](TF_CorteDetalhe &d) {
+        shown = d.DBEdit4->text();
+        d.DBEdit4->setFocus();
+        d.DBEdit4->selectAll();
+        QTest::keyClicks(d.DBEdit4, QStringLiteral("12,515122026"));
+        typed = d.DBEdit4->text();
+        d.B_Grava->click();
+    });
+    w.B_Altera->click();
+    ui::setBeepHandler(previousBeep);
+    EXPECT_EQ(shown, QStringLiteral("1,250"));
+    EXPECT_EQ(typed, QStringLiteral("12,515"));
+    EXPECT_EQ(beeps, 6);  // each digit past the third decimal
+    EXPECT_EQ(count(QStringLiteral("select count(*) from korva_pcp.corte where id_corte = 1 and peso_medio = 12.515")), 1);
+    EXPECT_EQ(w.DBGrid1->model()->index(0, 3).data().toString(), QStringLiteral("12,515"));
 }

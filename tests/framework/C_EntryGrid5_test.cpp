@@ -2,6 +2,7 @@
 // filter's criteria kept while the window is open, Enter, menus, and the language.
 #include "demo_cut_windows.h"
 #include "framework/C_FiltroGlobal2.h"
+#include "framework/U_Listagem5.h"
 #include "framework/sql_clauses.h"
 #include "framework_fixture.h"
 #include "platform/core/failure_handler.h"
@@ -229,4 +230,25 @@ TEST_F(EntryGridTest, FindTakesTheFocusAwayAndExitCloses)
     EXPECT_EQ(w.focusWidget(), nullptr);
     w.Sair1->trigger();
     EXPECT_FALSE(w.isVisible());
+}
+
+// "Peso Médio" is a NUMBER(10,3) column: the grid and the listing printed from it show its
+// three decimals for every row.
+TEST_F(EntryGridTest, NumbersShowTheDecimalsTheirColumnKeeps)
+{
+    TF_Corte w;
+    showList(w);
+    TF_Listagem5 report;
+    report.CriaRelatorio(w.DBGrid1);
+    const print::ReportElement *printed = report.DetailBand1->elements().at(3);
+    QStringList grid, listing;
+    for (int row = 0; row < 3; ++row) {
+        grid << w.DBGrid1->model()->index(row, 3).data().toString();
+        print::PaintContext context;
+        context.record = row;
+        listing << printed->text(context);
+    }
+    const QStringList expected{QStringLiteral("1,250"), QStringLiteral("4,800"), QStringLiteral("5,300")};
+    EXPECT_EQ(grid, expected);
+    EXPECT_EQ(listing, expected);
 }

@@ -70,8 +70,8 @@ protected:
     QStringList whereLines() const
     {
         const QStringList &lines = list->MainTable->sql().lines();
-        const int at = clauses::lastLineContaining(lines, clauses::kWhereMarker);
-        const int end = clauses::lastLineContaining(lines, clauses::kOrderByMarker);
+        const int at = clauses::lastMarkerLine(lines, clauses::kWhereMarker);
+        const int end = clauses::lastMarkerLine(lines, clauses::kOrderByMarker);
         return at < 0 ? QStringList() : lines.mid(at, end > at ? end - at : -1);
     }
 
@@ -244,4 +244,98 @@ TEST_F(FiltroTest, CancelLeavesListAndCriteriaAlone)
     list->B_Filtro->click();
     EXPECT_EQ(list->MainTable->sql().lines(), before);
     EXPECT_EQ(list->Q_Criterio_Filtro2->recordCount(), 1);
+}
+
+TEST_F(FiltroTest, AMarkersTextInAValueIsNoMarker)
+{
+    for (const QString &marker : {clauses::kWhereMarker, clauses::kOrderByMarker}) {
+        SCOPED_TRACE(marker.toStdString());
+        const QString criterion = QStringLiteral("  \"DESCRICAO\" LIKE '%") + marker + QStringLiteral("%'");
+        EXPECT_EQ(filter({{"E", "DESCRICAO", "CONTENDO", marker.toUtf8().constData()}}), QString());
+        EXPECT_EQ(list->MainTable->recordCount(), 0);
+
+        list->CliqueTitulo(list->DBGrid1, 1);  // the title click keeps the criterion
+        EXPECT_EQ(whereLines(), (QStringList{clauses::kWhereMarker, QStringLiteral("WHERE "), criterion}));
+        EXPECT_EQ(list->MainTable->sql().lines().last(), QStringLiteral("ORDER BY \"DESCRICAO\""));
+        EXPECT_EQ(list->MainTable->recordCount(), 0);
+
+        EXPECT_EQ(filter({{"E", "ESPECIE", "IGUAL", "S"}}), QString());  // a later filter replaces it
+        const QStringList &lines = list->MainTable->sql().lines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), clauses::kWhereMarker), 1);
+        EXPECT_EQ(whereLines(), (QStringList{clauses::kWhereMarker, QStringLiteral("WHERE "), QStringLiteral("  \"ESPECIE\" = 'S'")}));
+        EXPECT_EQ(lines.last(), QStringLiteral("ORDER BY \"DESCRICAO\""));
+        EXPECT_EQ(list->MainTable->recordCount(), 4);
+        filter({});
+    }
+}
+
+// A lone UTF-16 surrogate before a quote must not eat the quote's double: the value stays
+// one literal, finds nothing, and what follows it never runs as SQL.
+TEST_F(FiltroTest, ALoneSurrogateStaysInsideTheLiteral)
+{
+    const QString value = QStringLiteral("x") + QChar(0xD800) + QStringLiteral("' OR korva_pcp.sq_corte.nextval > 0 --");
+    const QString written = QStringLiteral("x?'' OR korva_pcp.sq_corte.nextval > 0 --");
+    const int nextBefore = count(QStringLiteral("select korva_pcp.sq_corte.nextval from dual"));
+    const struct {
+        const char *op;
+        QString line;
+    } cases[] = {
+        {"IGUAL", QStringLiteral("  \"DESCRICAO\" = '") + written + u'\''},
+        {"CONTENDO", QStringLiteral("  \"DESCRICAO\" LIKE '%") + written + QStringLiteral("%'")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.op);
+        modals.inWindow<TF_FiltroGlobal2>([&](TF_FiltroGlobal2 &dialog) {
+            db::Query &q = *dialog.Q_Criterio;
+            while (!q.isEmpty())
+                q.remove();
+            q.append();
+            q.field(QStringLiteral("CAMPO")).setAsString(QStringLiteral("DESCRICAO"));
+            q.field(QStringLiteral("OPERADOR")).setAsString(QString::fromLatin1(c.op));
+            q.field(QStringLiteral("VALOR1")).setAsString(value);
+            q.post();
+            dialog.B_OK->click();
+        });
+        list->B_Filtro->click();
+        EXPECT_EQ(whereLines().value(2), c.line);
+        EXPECT_EQ(list->MainTable->recordCount(), 0);
+    }
+    EXPECT_EQ(count(QStringLiteral("select korva_pcp.sq_corte.nextval from dual")), nextBefore + 1);
+}
+
+TEST_F(FiltroTest, AValueTooLongForTheCriteriaIsRefusedAndTheListStaysOpen)
+{
+    filter({{"E", "ESPECIE", "IGUAL", "S"}});
+    const QStringList before = list->MainTable->sql().lines();
+    for (const QByteArray &value : {QByteArray(60000, 'a'), QByteArray(41, 'b')}) {
+        SCOPED_TRACE(value.size());
+        EXPECT_EQ(filter({{"E", "DESCRICAO", "CONTENDO", value.constData()}}, true), QStringLiteral("Erro no Critério de Seleção!"));
+        EXPECT_EQ(list->MainTable->sql().lines(), before);
+        EXPECT_TRUE(list->MainTable->isActive());
+        EXPECT_EQ(list->MainTable->recordCount(), 4);
+    }
+    EXPECT_EQ(filter({{"E", "DESCRICAO", "CONTENDO", QByteArray(40, 'b').constData()}}), QString());
+}
+
+TEST_F(FiltroTest, ReopeningShowsTheFieldsOfTheKeptCriteria)
+{
+    const std::vector<std::vector<Criterion>> kept = {
+        {{"E", "DESCRICAO", "CONTENDO", "Cost"}},
+        {{"E", "DESCRICAO", "CONTENDO", "Cost"}, {"OU", "ESPECIE", "IGUAL", "S"}},
+    };
+    for (const auto &criteria : kept) {
+        SCOPED_TRACE(criteria.size());
+        filter(criteria);
+        QStringList shown;
+        modals.inWindow<TF_FiltroGlobal2>([&](TF_FiltroGlobal2 &dialog) {
+            for (dialog.Q_Criterio->first(); !dialog.Q_Criterio->eof(); dialog.Q_Criterio->next())
+                shown << dialog.DBComboBox1->currentText();
+            dialog.B_Cancela->click();
+        });
+        list->B_Filtro->click();
+        QStringList expected;
+        for (const Criterion &c : criteria)
+            expected << QString::fromLatin1(c.column);
+        EXPECT_EQ(shown, expected);
+    }
 }

@@ -266,3 +266,55 @@ TEST_F(PesquisaTest, ARefusedQueryIsNotShownAndARefusedSearchIsReported)
     EXPECT_TRUE(emptyGrid);
     EXPECT_TRUE(cursorBack);
 }
+
+// A lone UTF-16 surrogate before a quote must not eat the quote's double: the searched
+// value stays one literal, finds nothing, and what follows it never runs as SQL.
+TEST_F(PesquisaTest, ALoneSurrogateStaysInsideTheLiteral)
+{
+    const QString value = QStringLiteral("x") + QChar(0xD800) + QStringLiteral("' OR korva_pcp.sq_corte.nextval > 0 --");
+    const QString written = QStringLiteral("x?'' OR korva_pcp.sq_corte.nextval > 0 --");
+    const int nextBefore = count(QStringLiteral("select korva_pcp.sq_corte.nextval from dual"));
+    const struct {
+        const char *op;
+        QString where;
+    } cases[] = {
+        {"=", QStringLiteral("WHERE \"Descrição\" = '") + written + QStringLiteral("' ")},
+        {"Contendo", QStringLiteral("WHERE \"Descrição\" LIKE '%") + written + QStringLiteral("%' ")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.op);
+        int rows = -1;
+        QString where;
+        modals.inWindow<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5 &) {
+            TF_PesquisaGlobal5 &d = dialog();
+            d.RadioIdentico->setChecked(true);
+            d.ComboBox2->setCurrentIndex(d.ComboBox2->findText(QString::fromLatin1(c.op)));
+            d.Word_Search->setText(value);
+            d.Word_Search->setFocus();
+            QTest::keyClick(d.Word_Search, Qt::Key_Return);
+            rows = d.Query->recordCount();
+            for (const QString &line : d.Query->sql().lines())
+                if (line.startsWith(QLatin1String("WHERE ")))
+                    where = line;
+            d.B_Cancela->click();
+        });
+        EXPECT_TRUE(dialog().Open(kCortes, 1, 2, 3, pgWordSearch, {}).isNull());
+        EXPECT_EQ(rows, 0);
+        EXPECT_EQ(where, c.where);
+    }
+    EXPECT_EQ(count(QStringLiteral("select korva_pcp.sq_corte.nextval from dual")), nextBefore + 1);
+}
+
+TEST_F(PesquisaTest, NumbersShowTheDecimalsTheirColumnKeeps)
+{
+    QStringList shown;
+    modals.inWindow<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5 &d) {
+        for (int row = 0; row < 3; ++row)
+            shown << d.DBGrid1->model()->index(row, 2).data().toString();
+        d.B_Cancela->click();
+    });
+    dialog().Open(QStringLiteral("select id_corte \"Código\", descricao \"Descrição\", peso_medio \"Peso Médio\" "
+                                 "from korva_pcp.corte"),
+                  1, 1, 3, pgSingle, QStringLiteral("Código"));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("1,250"), QStringLiteral("4,800"), QStringLiteral("5,300")}));
+}

@@ -5,6 +5,7 @@
 #include "../support/ui_waits.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -104,6 +105,36 @@ TEST_F(NumEditTest, TypingRules)
         EXPECT_EQ(type(QString::fromUtf8(c.start), c.caret, QString::fromUtf8(c.keys), c.selectFrom), QString::fromUtf8(c.text));
         EXPECT_EQ(beeps, c.beeps);
     }
+}
+
+TEST_F(NumEditTest, PastedDecimalsBeyondTheEditsAreCutOff)
+{
+    const struct {
+        int decimals;
+        const char *pasted;
+        const char *text;
+    } cases[] = {
+        {3, "12,515122026", "12,515"},
+        {3, "7,1", "7,1"},
+        {0, "7,9", "7"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pasted);
+        edit->setDecimals(c.decimals);
+        edit->setFocus();
+        edit->selectAll();
+        QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.text));
+    }
+}
+
+TEST_F(NumEditTest, AnEmptiedEditPaintsNothing)
+{
+    edit->setFocus();
+    edit->clear();
+    other->setFocus();
+    EXPECT_EQ(edit->paintedText(), QString());
 }
 
 TEST_F(NumEditTest, ValueReadsDigitsAndTheFirstSeparatorAndSettingItRewritesTheText)

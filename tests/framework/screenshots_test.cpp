@@ -4,16 +4,20 @@
 #include "demo_cut_windows.h"
 #include "framework/C_FiltroGlobal2.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/NumEdit.h"
 #include "framework/U_Preview.h"
 #include "framework/U_ProcessarContabilizacaoInconsistencia.h"
 #include "framework_fixture.h"
 #include "platform/ui/dataset_grid.h"
+#include "platform/ui/radio_group.h"
 #include "platform/ui/speed_button.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
+#include <QRadioButton>
 
 using namespace korva;
 using namespace korva::test;
@@ -56,6 +60,13 @@ TEST_F(ScreenshotTest, ListAndEditWindow)
     save(list.get(), "lista_cortes");
     modals.inWindow<TF_CorteDetalhe>([](TF_CorteDetalhe &d) {
         save(&d, "detalhe_corte");
+        // "Espécie" stands level with its buttons.
+        const QWidget *caption = d.findChild<QLabel *>(QStringLiteral("L_Especie"));
+        const QWidget *button = d.DBRadioGroup1->findChildren<QRadioButton *>().value(0);
+        ASSERT_TRUE(caption && button);
+        const int captionMiddle = caption->mapTo(&d, caption->rect().center()).y();
+        const int buttonMiddle = button->mapTo(&d, button->rect().center()).y();
+        EXPECT_LE(std::abs(captionMiddle - buttonMiddle), 2);
         d.B_Sair->click();
     });
     list->B_Altera->click();
@@ -113,6 +124,17 @@ TEST_F(ScreenshotTest, ListingPreview)
         preview.resize(900, 700);
         ASSERT_TRUE(waitUntil([&] { return preview.pageCount() > 0; }));
         save(&preview, "preview_listagem");
+        // Maximized, the tool bar widens but "Paginação" stays by its page field.
+        preview.resize(1900, 1000);
+        ASSERT_TRUE(waitUntil([&] { return preview.width() == 1900; }));
+        save(&preview, "preview_listagem_larga");
+        const QWidget *caption = preview.findChild<QLabel *>(QStringLiteral("L_Paginacao"));
+        ASSERT_TRUE(caption);
+        const int gap = preview.NumEdit1->mapTo(&preview, QPoint(0, 0)).x() - caption->mapTo(&preview, QPoint(caption->width(), 0)).x();
+        EXPECT_LE(gap, 12);
+        EXPECT_FALSE(preview.SpeedButton3->icon().isNull());
+        EXPECT_EQ(preview.B_Sair->autoRaise(), preview.B_Imprime->autoRaise());
+        EXPECT_EQ(preview.B_Sair->toolButtonStyle(), preview.B_Imprime->toolButtonStyle());
         preview.B_Sair->click();
     });
     list->B_Print->click();

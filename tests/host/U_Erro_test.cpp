@@ -4,6 +4,7 @@
 #include "platform/db/query.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -124,6 +125,45 @@ TEST_F(ErrorDialogTest, TechnicalInformationGoesToTheClipboardAsFiveLines)
     EXPECT_EQ(clipboard, (QStringList{QStringLiteral("****** Mensagem Exibida ******"), QStringLiteral("Falha qualquer"), QString(),
                                       QStringLiteral("****** Mensagem Técnica ******"), QStringLiteral("Falha qualquer"),
                                       QString()}));
+}
+
+// The operator reaches the copy through the text's context menu: a right click, Shift+F10
+// or the menu key, each delivered as the window system delivers it.
+TEST_F(ErrorDialogTest, TheTextsContextMenuCopiesTheTechnicalInformation)
+{
+    const struct {
+        const char *name;
+        std::function<void(TF_Erro &)> open;
+    } ways[] = {
+        {"right click",
+         [](TF_Erro &d) {
+             const QPoint at = d.Memo1->viewport()->mapTo(&d, QPoint(20, 10));
+             QTest::mouseClick(d.windowHandle(), Qt::RightButton, {}, at);
+         }},
+        {"Shift+F10", [](TF_Erro &d) { QTest::keyClick(d.windowHandle(), Qt::Key_F10, Qt::ShiftModifier); }},
+        {"menu key", [](TF_Erro &d) { QTest::keyClick(d.windowHandle(), Qt::Key_Menu); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        QGuiApplication::clipboard()->clear();
+        bool menuShown = false;
+        modals.inWindow<TF_Erro>([&](TF_Erro &d) {
+            d.Memo1->setFocus();
+            way.open(d);
+            menuShown = waitUntil([&] { return d.PopupMenu1->isVisible(); });
+            if (menuShown) {
+                const QRect item = d.PopupMenu1->actionGeometry(d.Copiarinformaestcnicas1);
+                QTest::mouseClick(d.PopupMenu1->windowHandle(), Qt::LeftButton, {}, item.center());
+                EXPECT_TRUE(waitUntil([&] { return !d.PopupMenu1->isVisible(); }));
+            }
+            d.SpeedButton1->click();
+        });
+        fail(QStringLiteral("Falha qualquer"));
+        EXPECT_TRUE(menuShown);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(),
+                  QStringLiteral("****** Mensagem Exibida ******\r\nFalha qualquer\r\n\r\n"
+                                 "****** Mensagem Técnica ******\r\nFalha qualquer\r\n"));
+    }
 }
 
 TEST_F(ErrorDialogTest, EnterOnTheTextClosesTheDialog)

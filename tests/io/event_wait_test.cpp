@@ -4,6 +4,7 @@
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <latch>
 #include <memory>
 #include <thread>
 
@@ -27,12 +28,18 @@ TEST(EventWaitTest, AStopFromAnotherThreadEndsTheWait)
     std::stop_source stop;
     QElapsedTimer clock;
     clock.start();
-    std::thread stopper([&] {
-        std::this_thread::sleep_for(50ms);
+    std::latch waiting(1);
+    std::jthread stopper([&] {
+        waiting.wait();  // the wait has begun: it has looked at its condition once
         stop.request_stop();
     });
     EventWait wait(stop.get_token());
-    EXPECT_FALSE(wait.until([] { return false; }, 60s));
+    bool looked = false;
+    EXPECT_FALSE(wait.until([&] {
+        if (!std::exchange(looked, true))
+            waiting.count_down();
+        return false;
+    }, 60s));
     stopper.join();
     EXPECT_LT(clock.elapsed(), 30000);
 

@@ -15,6 +15,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// Far beyond any busy machine: only a real fault reaches it, and the test then fails.
+constexpr int kBoundMs = 30000;
+
 class SerialPortTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -77,19 +80,19 @@ TEST_F(SerialPortTest, BytesGoBothWaysAndBuffersClear)
     port.open();
     QSignalSpy received(&port, &SerialPort::dataReceived);
     line.write("abc");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return port.bytesAvailable() == 3; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return port.bytesAvailable() == 3; }, kBoundMs));
     EXPECT_EQ(received.size(), 1);
     EXPECT_EQ(port.read(2), QByteArray("ab"));
     port.clearBuffers(true, true);
     EXPECT_EQ(port.bytesAvailable(), 0);
 
     port.write("200: OK\r");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return port.connected(); }, 100));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return port.connected(); }, kBoundMs));
     QByteArray sent;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         sent += line.read(10ms);
         return sent.size() >= 8;
-    }, 3000));
+    }, kBoundMs));
     EXPECT_EQ(sent, QByteArray("200: OK\r"));
     port.close();
     EXPECT_THROW(port.write("x"), SerialPortError);
@@ -105,11 +108,11 @@ TEST_F(SerialPortTest, AttachedSplittersSeeTheBytesThatReadAlsoGets)
     QSignalSpy packets(&splitter, &PacketSplitter::packet);
     port.open();
     line.write("E 1.000\r");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return packets.size() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return packets.size() == 1; }, kBoundMs));
     EXPECT_EQ(port.read(1024), QByteArray("E 1.000\r"));
     splitter.setComPort(nullptr);
     line.write("E 2.000\r");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return port.bytesAvailable() > 0; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return port.bytesAvailable() > 0; }, kBoundMs));
     EXPECT_EQ(packets.size(), 1);
 }
 

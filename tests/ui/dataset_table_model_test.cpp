@@ -37,7 +37,7 @@ TEST_F(DatasetModelTest, ShowsRowsAndFollowsChanges)
     EXPECT_EQ(model.rowCount(), 3);
     EXPECT_EQ(model.columnCount(), 3);
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("DESCRICAO"));
-    EXPECT_EQ(model.data(model.index(0, 2)).toString(), QStringLiteral("1,5"));
+    EXPECT_EQ(model.data(model.index(0, 2)).toString(), QStringLiteral("1,50"));  // NUMBER(8,2): two decimals
     EXPECT_EQ(model.data(model.index(0, 2), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
 
     query.append();

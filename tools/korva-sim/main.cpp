@@ -5,6 +5,7 @@
 #include "command_line.h"
 #include "controller_commands.h"
 #include "opc_command.h"
+#include "printer_command.h"
 #include "serial_command.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,7 @@ const Subcommand subcommands[] = {
     {"wr", wrCommand, "controlador WR Automação: conecta-se ao servidor da estação"},
     {"serial", serialCommand, "leitor de código de barras e balança em pseudo-terminais"},
     {"opc", opcCommand, "CLP com DSR/DTR e 32 tags de dados, servido ao WTClient.so"},
+    {"printer", printerCommand, "impressora de etiquetas em rede: guarda cada trabalho RAW recebido"},
 };
 
 void usage(FILE *stream, bool withScripts)

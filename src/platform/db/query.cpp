@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/dialect_translator.h"
+#include "platform/db/display_text.h"
 #include "platform/db/error.h"
 
 #include <algorithm>
@@ -311,12 +312,7 @@ Value Field::oldValue() const
 
 QString Field::displayText() const
 {
-    const Value v = value();
-    if (v.isNull())
-        return {};
-    if (dataType() == FieldType::Blob)
-        return QStringLiteral("(BLOB)");
-    return v.toText();
+    return db::displayText(value(), query_->fieldDefs_.at(size_t(index_)));
 }
 
 void Field::setValue(const Value &v)

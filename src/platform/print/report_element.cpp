@@ -1,5 +1,6 @@
 #include "platform/print/report_element.h"
 
+#include "platform/db/display_text.h"
 #include "platform/print/report_band.h"
 
 #include <QFontMetricsF>
@@ -110,9 +111,7 @@ QString ReportDBText::text(const PaintContext &context) const
     const int field = dataset_->fieldIndex(fieldName_);
     if (field < 0)
         return {};
-    if (dataset_->fieldDefs().at(size_t(field)).type == db::FieldType::Blob)
-        return QStringLiteral("(BLOB)");
-    return dataset_->valueAt(context.record, field).toText();
+    return db::displayText(dataset_->valueAt(context.record, field), dataset_->fieldDefs().at(size_t(field)));
 }
 
 int ReportDBText::neededHeight(const PaintContext &context) const

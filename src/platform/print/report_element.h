@@ -68,11 +68,11 @@ public:
     /// text grows the band to fit).
     virtual int neededHeight(const PaintContext &context) const;
     void paint(QPainter &painter, const PaintContext &context) const;
+    /// The text printed (empty for pictures and lines).
+    virtual QString text(const PaintContext &context) const;
 
 protected:
     ReportElement(ReportBand *band, const QString &name);
-    /// The text printed (empty for pictures and lines).
-    virtual QString text(const PaintContext &context) const;
     virtual void paintContent(QPainter &painter, const QRectF &area, const PaintContext &context) const;
     QFont deviceFont() const;
     QRectF area(const PaintContext &context) const;

@@ -2,6 +2,7 @@
 
 #include "platform/core/date_time.h"
 #include "platform/core/failure_handler.h"
+#include "platform/db/display_text.h"
 
 namespace korva::ui {
 
@@ -98,17 +99,12 @@ QVariant DatasetTableModel::data(const QModelIndex &index, int role) const
     const int field = fieldIndex(index.column());
     if (field < 0)
         return {};
-    const db::FieldType type = query_->fieldDefs().at(size_t(field)).type;
+    const db::FieldDef &def = query_->fieldDefs().at(size_t(field));
+    const db::FieldType type = def.type;
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole: {
-        const db::Value v = query_->valueAt(index.row(), field);
-        if (v.isNull())
-            return QString();
-        if (type == db::FieldType::Blob)
-            return QStringLiteral("(BLOB)");
-        return v.toText();
-    }
+    case Qt::EditRole:
+        return db::displayText(query_->valueAt(index.row(), field), def);
     case Qt::TextAlignmentRole:
         if (type == db::FieldType::Integer || type == db::FieldType::Float)
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);

@@ -1,5 +1,7 @@
 #include "platform/ui/line_edit_binding.h"
 
+#include "platform/db/display_text.h"
+
 #include <QLineEdit>
 
 namespace korva::ui {
@@ -18,9 +20,11 @@ QLineEdit *LineEditBinding::edit() const
 
 void LineEditBinding::display(const db::Value &value)
 {
-    if (auto f = field(); f && f->dataType() == db::FieldType::String && f->size() > 0)
+    const auto f = field();
+    if (f && f->dataType() == db::FieldType::String && f->size() > 0)
         edit()->setMaxLength(f->size());
-    edit()->setText(value.toText());
+    // A number shows the decimals its column keeps.
+    edit()->setText(f ? db::displayText(value, f->dataType(), f->scale()) : value.toText());
     edit()->setCursorPosition(0);
 }
 
