@@ -268,30 +268,45 @@ void BM_ReacaoEstacao(benchmark::State &state)
     station.reset();
 }
 
+// A connected pair of sockets on the loopback: the controller's and the reader's.
+struct Loopback {
+    QTcpServer server;
+    QTcpSocket client;
+    QTcpSocket *peer = nullptr;
+    Loopback()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+        client.waitForConnected(30000);
+        server.waitForNewConnection(30000);
+        peer = server.nextPendingConnection();
+    }
+};
+
+// Sends one text and sleeps in the event loop until the reader has it: the microseconds.
+double oneText(QTcpSocket &client, QEventLoop &waiting, const std::atomic<Clock::rep> &arrived)
+{
+    const auto sent = Clock::now();
+    client.write("0000123450000123456R1012%10250g\r\n");
+    client.flush();
+    while (arrived == 0)
+        waiting.exec();
+    return double(arrived - sent.time_since_epoch().count()) / 1000.0;
+}
+
 void BM_ReacaoSocketPuro(benchmark::State &state)
 {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    QTcpSocket client;
-    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
-    client.waitForConnected(30000);
-    server.waitForNewConnection(30000);
-    QTcpSocket *peer = server.nextPendingConnection();
-    Clock::rep arrived = 0;
+    Loopback pair;
+    std::atomic<Clock::rep> arrived{0};
     QEventLoop waiting;
-    QObject::connect(peer, &QTcpSocket::readyRead, [&] {
-        peer->readAll();
+    QObject::connect(pair.peer, &QTcpSocket::readyRead, [&] {
+        pair.peer->readAll();
         arrived = Clock::now().time_since_epoch().count();
         waiting.quit();
     });
     for (auto _ : state) {
         arrived = 0;
-        const auto sent = Clock::now();
-        client.write("0000123450000123456R1012%10250g\r\n");
-        client.flush();
-        while (arrived == 0)
-            waiting.exec();
-        const double us = double(arrived - sent.time_since_epoch().count()) / 1000.0;
+        const double us = oneText(pair.client, waiting, arrived);
         baselineUs.push_back(us);
         state.SetIterationTime(us / 1e6);
     }
@@ -301,13 +316,7 @@ void BM_ReacaoSocketPuro(benchmark::State &state)
 // that sleeps on a condition, as the station's hand-off fields do.
 void BM_ReacaoSocketEThread(benchmark::State &state)
 {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    QTcpSocket client;
-    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
-    client.waitForConnected(30000);
-    server.waitForNewConnection(30000);
-    QTcpSocket *peer = server.nextPendingConnection();
+    Loopback pair;
     std::mutex lock;
     std::condition_variable_any changed;
     QByteArray handed;
@@ -323,21 +332,16 @@ void BM_ReacaoSocketEThread(benchmark::State &state)
             }
         }
     });
-    QObject::connect(peer, &QTcpSocket::readyRead, [&] {
+    QObject::connect(pair.peer, &QTcpSocket::readyRead, [&] {
         {
             std::lock_guard l(lock);
-            handed = peer->readAll();
+            handed = pair.peer->readAll();
         }
         changed.notify_all();
     });
     for (auto _ : state) {
         arrived = 0;
-        const auto sent = Clock::now();
-        client.write("0000123450000123456R1012%10250g\r\n");
-        client.flush();
-        while (arrived == 0)
-            waiting.exec();
-        const double us = double(arrived - sent.time_since_epoch().count()) / 1000.0;
+        const double us = oneText(pair.client, waiting, arrived);
         threadBaselineUs.push_back(us);
         state.SetIterationTime(us / 1e6);
         QTest::qWait(20);  // the same spacing as the station's boxes: the thread sleeps between texts
