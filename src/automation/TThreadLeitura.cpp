@@ -553,8 +553,12 @@ bool TThreadLeitura::repeteRegistro() const
 
 void TThreadLeitura::LimpaVariaveis()
 {
-    janela_.campos().alterar([](HandOffFields::Campos &c) {
-        c.vRetornoComPortLeitor.clear();
+    // A reader text that arrived while the previous box was being finished is the next
+    // box's: the cycle takes it when it reads it, and only a new run starts without one.
+    const bool novoProcesso = QThread::currentThread() != this;
+    janela_.campos().alterar([novoProcesso](HandOffFields::Campos &c) {
+        if (novoProcesso)
+            c.vRetornoComPortLeitor.clear();
         c.vRetornoComPortBalanca.clear();
     });
     vERRO.clear();
@@ -884,6 +888,7 @@ QString TThreadLeitura::leRetornoSerial()
     QString texto;
     janela_.campos().aguardar(parada(), [&](HandOffFields::Campos &c) {
         texto = c.vRetornoComPortLeitor.trimmed();
+        c.vRetornoComPortLeitor.clear();
         return !texto.isEmpty();
     });
     if (!Terminated()) {
