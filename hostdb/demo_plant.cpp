@@ -2,6 +2,7 @@
 
 #include "hostdb/demo_framework.h"
 #include "hostdb/demo_lines.h"
+#include "hostdb/demo_automation.h"
 #include "hostdb/demo_devices.h"
 #include "hostdb/demo_integration.h"
 #include "hostdb/demo_labels.h"
@@ -102,6 +103,7 @@ void fillDemoPlant(db::Connection &c)
                           {QStringLiteral("M"), db::Value(QString::fromUtf8(m.message))}});
     }
     fillDemoDevices(c);
+    fillDemoAutomation(c);
     fillDemoLabels(c);
     fillDemoIntegration(c);
     fillFrameworkDemo(c);

@@ -3,6 +3,7 @@
 //   registerAutomationContents(); // TF_ProducaoAutomatizada
 #include "library/library_contents.h"
 
+#include "automation/automation_contents.h"
 #include "demo/demo_contents.h"
 #include "framework/framework_contents.h"
 #include "labels/labels_contents.h"
@@ -16,6 +17,7 @@ void registerLibraryContents()
     registerDemoContents();       // TF_Corte
     registerLabelsContents();     // the standard message window of label runs
     registerLinesContents();      // TF_LinhaProducao
+    registerAutomationContents(); // TF_ProducaoAutomatizada
 }
 
 }  // namespace korva

@@ -66,7 +66,14 @@ TEST(LibraryExports, TheHostBindsAndCallsTheLibraryThroughItsEntryPoints)
     ASSERT_NE(lines, nullptr);
     lines->close();
     producao(0, 0x100, 0);  // only the low byte counts: shown without waiting
-    EXPECT_STREQ(lastFailure(), "A janela TF_ProducaoAutomatizada não está disponível nesta versão da biblioteca.");
+    EXPECT_STREQ(lastFailure(), "");
+    QWidget *station = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("F_ProducaoAutomatizada") && w->isVisible())
+            station = w;
+    }
+    ASSERT_NE(station, nullptr) << "the station window is shown without waiting";
+    station->close();
 
     // Windows by class name, for tools and demos.
     const auto classes = entry<decltype(&KorvaWindowClasses)>(library, "KorvaWindowClasses");

@@ -69,6 +69,13 @@ const QList<Option> &options()
                  o.closeAfterMs = ms;
              return e.isEmpty();
          }},
+        {"--sim", true,
+         [](HostOptions &o, const QString &v, QString &e) {
+             o.sim = v.trimmed().toLower();
+             if (!simulatedLines().contains(o.sim))
+                 e = QStringLiteral("--sim %1: a linha simulada deve ser %2").arg(v, simulatedLines().join(QStringLiteral(", ")));
+             return e.isEmpty();
+         }},
         {"--screenshots", true,
          [](HostOptions &o, const QString &v, QString &e) {
              o.screenshots = v;
@@ -134,6 +141,12 @@ bool HostOptions::parse(const QStringList &arguments, HostOptions &result, QStri
     return true;
 }
 
+QStringList simulatedLines()
+{
+    return {QStringLiteral("aplipack"), QStringLiteral("torfresma"), QStringLiteral("wr"), QStringLiteral("opc"),
+            QStringLiteral("serial")};
+}
+
 QString HostOptions::defaultDatabase(bool demo)
 {
     const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("korva"));
@@ -177,6 +190,11 @@ QString HostOptions::helpText()
                "  --close-after <ms>     fecha cada janela esse tempo depois de aparecer\n"
                "                         (sem tela: 3000)\n"
                "  --screenshots <pasta>  salva a imagem de cada janela fechada automaticamente\n"
+               "  --sim <linha>          com a planta de demonstração: inicia o simulador da linha\n"
+               "                         (aplipack, torfresma, wr, opc, serial), abre a produção\n"
+               "                         automática (estação ESTAC01) nessa linha, inicia a leitura\n"
+               "                         e mostra o que o simulador envia e recebe; o simulador é\n"
+               "                         parado na saída\n"
                "  -h, --help             mostra esta ajuda\n"
                "\n"
                "Sem tela (sem DISPLAY nem WAYLAND_DISPLAY) as janelas rodam fora da tela e são\n"

@@ -8,6 +8,9 @@
 
 namespace korva::host {
 
+/// The demo lines --sim can run: aplipack, torfresma, wr, opc, serial.
+QStringList simulatedLines();
+
 struct HostOptions {
     bool help = false;
     QString database;  // --db, empty: the default file
@@ -18,6 +21,7 @@ struct HostOptions {
     bool modeless = false;
     std::optional<int> closeAfterMs;
     QString screenshots;
+    QString sim;  // --sim: the demo line whose simulator runs with the station
     QStringList windows;
 
     /// Reads the arguments (without the program's name). False, with `error` naming the

@@ -12,6 +12,7 @@
 #include "offscreen_pilot.h"
 #include "platform/db/error.h"
 #include "production_library.h"
+#include "simulated_line.h"
 
 #include <QApplication>
 #include <QDir>
@@ -175,6 +176,8 @@ int main(int argc, char **argv)
         return 0;
     }
     QStringList windows = options.windows;
+    if (!options.sim.isEmpty() && !windows.contains(QStringLiteral("producao")))
+        windows << QStringLiteral("producao");
     if (windows.isEmpty() && options.demo)
         windows << host::demoWindow().name;
 
@@ -198,6 +201,16 @@ int main(int argc, char **argv)
     }
     if (!connection)
         return fail(error);
+
+    // The simulated line runs until the host ends.
+    std::unique_ptr<host::SimulatedLine> simulated;
+    if (!options.sim.isEmpty()) {
+        try {
+            simulated = std::make_unique<host::SimulatedLine>(options.sim, QCoreApplication::applicationDirPath(), *connection);
+        } catch (const std::exception &e) {
+            return fail(QString::fromUtf8(e.what()));
+        }
+    }
 
     host::ProductionLibrary library;
     if (!library.load(QCoreApplication::applicationDirPath()))

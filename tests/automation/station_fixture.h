@@ -1,0 +1,145 @@
+#pragma once
+// What the station's tests share: the demo plant bound as "Data_Base" (its automated lines,
+// station ESTAC01), the station named ESTAC01, the station folder in a temporary folder,
+// notices recorded instead of shown, and the window, shown off screen, whose threads end
+// with it.
+
+#include "automation/TThreadLeitura.h"
+#include "automation/U_ProducaoAutomatizada.h"
+#include "hostdb/demo_automation.h"
+#include "hostdb/demo_plant.h"
+#include "hostdb/host_session.h"
+#include "platform/core/user_notice.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/ui/translation_dispatcher.h"
+#include "../support/modal_script.h"
+#include "../support/temp_database.h"
+#include "../support/ui_waits.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace korva::test {
+
+class StationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        temporariaAnterior = qgetenv("TMPDIR");
+        clienteAnterior = qgetenv("ClientName");
+        qputenv("TMPDIR", QFile::encodeName(pasta.path()));
+        qputenv("ClientName", "ESTAC01");
+        hostdb::HostSession::reset();
+        data.bind(hostdb::createDemoPlant(file.path()));
+        ui::TranslationDispatcher::setMain(&dispatcher);
+        setNoticeHandler([this](const UserNotice &n, std::stop_token) { avisos.push_back(n.text); });
+        automation::TThreadLeitura::setPastaBibliotecaOpc(QFileInfo(QStringLiteral(WTCLIENT_LIBRARY)).absolutePath());
+    }
+    void TearDown() override
+    {
+        janela.reset();  // its reading threads end first: they use the database
+        automation::TThreadLeitura::setPastaBibliotecaOpc({});
+        setNoticeHandler({});
+        ui::TranslationDispatcher::setMain(nullptr);
+        data.unbind();
+        hostdb::HostSession::reset();
+        qputenv("ClientName", clienteAnterior);
+        qputenv("TMPDIR", temporariaAnterior);
+    }
+
+    /// Opens the window and chooses the line of that description.
+    void abrir(const QString &linha)
+    {
+        janela = std::make_unique<TF_ProducaoAutomatizada>();
+        QObject::connect(janela->edtprogresso, &QLineEdit::textChanged,
+                         [this](const QString &t) { progresso.append(t); });
+        ASSERT_TRUE(showActive(*janela));
+        const int indice = janela->DBLookupComboBox1->findText(linha);
+        ASSERT_GE(indice, 0) << linha.toStdString();
+        janela->escolherLinha(indice);
+    }
+    void iniciar()
+    {
+        ASSERT_EQ(janela->btnInicio->text(), QStringLiteral("Iniciar"));
+        janela->btnInicio->click();
+    }
+
+    int exec(const QString &sql)
+    {
+        db::Query q;
+        q.sql() = QStringList{sql};
+        return q.execSql();
+    }
+    db::Value valor(const QString &sql)
+    {
+        db::Query q;
+        q.sql() = QStringList{sql};
+        q.open();
+        return q.isEmpty() ? db::Value() : q.field(0).value();
+    }
+    int idLinha(const char *descricao)
+    {
+        db::Query q;
+        q.sql() = QStringList{QStringLiteral("select id_linha_producao from korva_pcp.linha_producao where descricao = :d")};
+        q.param(QStringLiteral("d")).setAsString(QString::fromUtf8(descricao));
+        q.open();
+        return q.field(0).asInteger();
+    }
+    int primeiraPreEtiqueta(const char *descricao)
+    {
+        return hostdb::primeiraPreEtiquetaDemo(data.connection(), QString::fromUtf8(descricao));
+    }
+
+    /// The automated production log in the order written: message and record string.
+    struct Registro {
+        QString mensagem;
+        QString string;
+        db::Value preEtiqueta;
+        db::Value linha;
+    };
+    std::vector<Registro> registros()
+    {
+        db::Query q;
+        q.sql() = QStringList{QStringLiteral("select mensagem_erro, string_plc, id_pre_etiqueta, id_linha_producao "
+                                             "from korva_pcp.producao_automatica order by id_producao_automatica")};
+        q.open();
+        std::vector<Registro> r;
+        for (q.first(); !q.eof(); q.next())
+            r.push_back({q.field(0).asString(), q.field(1).asString(), q.field(2).value(), q.field(3).value()});
+        return r;
+    }
+    /// Waits until the log holds that many rows.
+    bool aguardarRegistros(size_t n)
+    {
+        return waitUntil([&] { return registros().size() >= n; });
+    }
+
+    /// A port nobody listens on now, for a station that listens.
+    static quint16 portaLivre()
+    {
+        QTcpServer s;
+        s.listen(QHostAddress::LocalHost, 0);
+        return s.serverPort();
+    }
+
+    QTemporaryDir pasta;
+    QByteArray temporariaAnterior;
+    QByteArray clienteAnterior;
+    TempDatabase file;
+    db::Database data{QStringLiteral("Data_Base")};
+    ui::TranslationDispatcher dispatcher;
+    ModalScript modals;
+    QStringList avisos;
+    QStringList progresso;
+    std::unique_ptr<TF_ProducaoAutomatizada> janela;
+};
+
+}  // namespace korva::test

@@ -1,0 +1,130 @@
+#include "simulated_line.h"
+
+#include "hostdb/demo_automation.h"
+#include "simulator_process.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+
+namespace korva::host {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct LinhaSimulada {
+    const char *kind;
+    const char *line;
+    QStringList arguments;  // the subcommand and its device options
+};
+
+QList<LinhaSimulada> linhas(const QString &mapa)
+{
+    return {
+        {"aplipack", hostdb::kDemoLinhaAplipack, {QStringLiteral("aplipack"), QStringLiteral("--porta"), QStringLiteral("4001"),
+                                                  QStringLiteral("--ritmo"), QStringLiteral("livre")}},
+        {"torfresma", hostdb::kDemoLinhaTorfresma, {QStringLiteral("torfresma"), QStringLiteral("--porta"), QStringLiteral("4002")}},
+        {"wr", hostdb::kDemoLinhaWR, {QStringLiteral("wr"), QStringLiteral("--porta"), QStringLiteral("4003")}},
+        {"opc", hostdb::kDemoLinhaAsuan, {QStringLiteral("opc"), QStringLiteral("--porta"), QStringLiteral("4850")}},
+        // Station ESTAC01's reader (COM2, CR after each text) and scale (COM1: STX, "E" when
+        // stable, the weight at 3 in 7 characters with its point, CR).
+        {"serial", hostdb::kDemoLinhaSerial,
+         {QStringLiteral("serial"), QStringLiteral("--mapa-portas"), mapa, QStringLiteral("--nome-leitor"), QStringLiteral("COM2"),
+          QStringLiteral("--nome-balanca"), QStringLiteral("COM1"), QStringLiteral("--inicio"), QStringLiteral("2"),
+          QStringLiteral("--fim"), QStringLiteral("13"), QStringLiteral("--posicao-estab"), QStringLiteral("1"),
+          QStringLiteral("--estavel"), QStringLiteral("E"), QStringLiteral("--posicao-peso"), QStringLiteral("3"),
+          QStringLiteral("--tamanho-peso"), QStringLiteral("7"), QStringLiteral("--decimais"), QStringLiteral("3"),
+          QStringLiteral("--ponto-decimal"), QStringLiteral("--ritmo"), QStringLiteral("livre")}},
+    };
+}
+
+void say(const QString &text)
+{
+    std::printf("korva-host: %s\n", qPrintable(text));
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+SimulatedLine::SimulatedLine(const QString &kind, const QString &folder, db::Connection &plant, QObject *parent)
+    : QObject(parent)
+{
+    const QString mapa = QDir(folder_.path()).filePath(QStringLiteral("ports.ini"));
+    QStringList arguments;
+    for (const LinhaSimulada &l : linhas(mapa)) {
+        if (kind == QLatin1String(l.kind)) {
+            line_ = QString::fromUtf8(l.line);
+            arguments = l.arguments;
+        }
+    }
+    if (line_.isEmpty())
+        throw std::runtime_error("linha simulada desconhecida: " + kind.toStdString());
+    // The demo's devices and PLC belong to station ESTAC01.
+    if (qEnvironmentVariableIsEmpty("ClientName"))
+        qputenv("ClientName", "ESTAC01");
+    if (kind == QLatin1String("serial"))
+        qputenv("KORVA_PORT_MAP", QFile::encodeName(mapa));
+
+    const int primeira = hostdb::primeiraPreEtiquetaDemo(plant, line_);
+    arguments << QStringLiteral("--aleatorio") << QStringLiteral("0") << QStringLiteral("--produtos") << QStringLiteral("12345,23456")
+              << QStringLiteral("--etiquetas")
+              << QStringLiteral("%1-%2").arg(primeira).arg(primeira + hostdb::kDemoPreEtiquetasPorLinha - 1)
+              << QStringLiteral("--intervalo") << QStringLiteral("700");
+    process_ = std::make_unique<sim::SimulatorProcess>(QDir(folder).filePath(QStringLiteral("korva-sim")), arguments);
+    connect(&process_->journal(), &sim::EventJournal::recorded, this,
+            [](const sim::SimEvent &e) { say(QStringLiteral("simulador: ") + e.toLine()); });
+    const QString pronto = process_->waitReady(30s);
+    if (pronto.isEmpty())
+        throw std::runtime_error(("o simulador não ficou pronto: " + process_->errorOutput()).toStdString());
+    say(QStringLiteral("simulador da linha \"%1\" pronto (%2)").arg(line_, pronto));
+    qApp->installEventFilter(this);
+}
+
+SimulatedLine::~SimulatedLine()
+{
+    qApp->removeEventFilter(this);
+    if (process_) {
+        process_->stop();
+        say(QStringLiteral("simulador parado"));
+    }
+}
+
+bool SimulatedLine::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && !piloted_ && watched->isWidgetType()
+        && watched->objectName() == QLatin1String("F_ProducaoAutomatizada")) {
+        piloted_ = static_cast<QWidget *>(watched);
+        QPointer<QWidget> station = piloted_;
+        QTimer::singleShot(0, this, [this, station] {
+            if (station)
+                pilot(station);
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SimulatedLine::pilot(QWidget *station)
+{
+    auto *linha = station->findChild<QComboBox *>(QStringLiteral("DBLookupComboBox1"));
+    auto *iniciar = station->findChild<QAbstractButton *>(QStringLiteral("btnInicio"));
+    const int indice = linha ? linha->findText(line_) : -1;
+    if (indice < 0 || !iniciar) {
+        say(QStringLiteral("a linha \"%1\" não está na lista da estação").arg(line_));
+        return;
+    }
+    linha->setCurrentIndex(indice);
+    emit linha->activated(indice);
+    iniciar->click();
+    say(QStringLiteral("estação iniciada na linha \"%1\"").arg(line_));
+}
+
+}  // namespace korva::host

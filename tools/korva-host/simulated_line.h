@@ -1,0 +1,50 @@
+#pragma once
+// SimulatedLine: what `korva-host --sim <linha>` adds to the demo: korva-sim plays the
+// devices of one demo line (a steady stream of boxes with the line's own pre-labels) while
+// the station window runs on that line at station ESTAC01. When the station window
+// appears it is pointed at the line and started, as an operator would; every event of the
+// simulator is printed. The simulator is stopped when this object goes, also on failure.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace korva {
+namespace db {
+class Connection;
+}
+namespace sim {
+class SimulatorProcess;
+}
+}  // namespace korva
+
+namespace korva::host {
+
+class SimulatedLine : public QObject {
+    Q_OBJECT
+public:
+    /// Prepares the station (ESTAC01 unless ClientName names another, the serial devices'
+    /// port map) and starts korva-sim from `folder` for the line `kind` (see
+    /// simulatedLines()). Throws std::runtime_error when the simulator cannot start.
+    SimulatedLine(const QString &kind, const QString &folder, db::Connection &plant, QObject *parent = nullptr);
+    ~SimulatedLine() override;
+
+    /// The description of the demo line simulated.
+    QString lineDescription() const { return line_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void pilot(QWidget *station);
+
+    QString line_;
+    QTemporaryDir folder_;
+    std::unique_ptr<sim::SimulatorProcess> process_;
+    QPointer<QWidget> piloted_;
+};
+
+}  // namespace korva::host
