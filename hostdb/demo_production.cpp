@@ -86,7 +86,7 @@ void programDemoDay(db::Connection &c, DayCount dia)
                           .arg(QLatin1String(i.quantidade), QLatin1String(i.ordemVenda)),
                       chaves);
         }
-        for (int n = 1; n <= kDemoPreEtiquetasPorLinha; ++n) {
+        for (int n = 1; n <= kDemoPreEtiquetasDoDia; ++n) {
             c.execute(QStringLiteral("insert into korva_pcp.pre_etiqueta (id_pre_etiqueta, id_linha_producao, sequencial_produto) "
                                      "values (:id, :linha, :produto)"),
                       db::BindMap{{QStringLiteral("ID"), db::Value::int64(id * 100000 + n)},

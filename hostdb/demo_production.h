@@ -15,7 +15,7 @@ constexpr int kDemoProdutoContrafile = 12345;
 constexpr int kDemoProdutoPicanha = 12346;
 constexpr int kDemoProdutoCostela = 12347;
 /// Pre-labels per automated line of the programmed day, numbered from line * 100000 + 1.
-constexpr int kDemoPreEtiquetasPorLinha = 200;
+constexpr int kDemoPreEtiquetasDoDia = 200;
 
 /// Adds the catalogue and the parameters (inside the caller's transaction).
 void fillDemoProduction(db::Connection &connection);

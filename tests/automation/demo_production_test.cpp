@@ -28,7 +28,7 @@ TEST_F(DemoProductionTest, TheProgrammedDayProducesOnEveryAutomatedLine)
     EXPECT_EQ(mensagensDaPreEtiqueta(int(primeira + 1)), QStringList{erro::ERROR_0020});
     EXPECT_EQ(mensagensDaPreEtiqueta(int(primeira + 2)), QStringList{QStringLiteral("Gerado Lote Entrada")});
     EXPECT_EQ(contar(QStringLiteral("korva_pcp.pre_etiqueta where id_linha_producao = 50")),
-              12 + hostdb::kDemoPreEtiquetasPorLinha);
+              12 + hostdb::kDemoPreEtiquetasDoDia);
 }
 
 }  // namespace
