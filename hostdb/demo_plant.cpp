@@ -103,12 +103,12 @@ void fillDemoPlant(db::Connection &c)
                           {QStringLiteral("M"), db::Value(QString::fromUtf8(m.message))}});
     }
     fillDemoDevices(c);
-    fillDemoAutomation(c);
     fillDemoLabels(c);
     fillDemoIntegration(c);
     fillFrameworkDemo(c);
-    fillLinesDemo(c);
+    fillLinesDemo(c);      // first: the registry's lines take the first line numbers
     fillProcessesDemo(c);  // after the lines: their processes, inputs and indicators
+    fillDemoAutomation(c); // one line per vendor, after the registry's
     fillDemoProduction(c);
     programDemoDay(c, localNow());
     tx.commit();
