@@ -35,7 +35,7 @@ inline DayCount slaughterDay()
 // The fixture's livestock data (addSlaughterData): order 10 (integration number 900010) on
 // line kLine, its receipt 20, lot 40 of the slaughter day with pen 60, lot 41 with two
 // carcasses, order 11 without integration number and its lot 42 on the same day.
-constexpr int kLine = 7;
+constexpr int kLine = 900;  // beyond the demo plant's lines
 constexpr int kOrder = 10;
 constexpr int kOrderWithoutIntegration = 11;
 constexpr int kLot = 41;
