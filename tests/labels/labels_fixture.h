@@ -12,6 +12,7 @@
 #include "labels/label_messages.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "../support/dead_port.h"
 #include "../support/demo_plant_copy.h"
 #include "../support/temp_database.h"
 #include "../support/ui_waits.h"
@@ -21,32 +22,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
-#include <netinet/in.h>
-#include <stdexcept>
-#include <sys/socket.h>
 #include <vector>
 
 namespace korva::test {
-
-/// A loopback port nobody listens on: a printer that is switched off. The port stays bound
-/// (without listening) until the test program ends, so a connection to it is refused and no
-/// other program running meanwhile can be given it.
-inline quint16 deadPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-        throw std::runtime_error("no loopback port to reserve");
-    return ntohs(address.sin_port);  // the descriptor is left open on purpose
-}
 
 struct ShownMessage {
     QString text;
