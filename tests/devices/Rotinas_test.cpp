@@ -13,6 +13,7 @@
 #include "platform/io/port_name_mapping.h"
 #include "platform/io/pseudo_terminal.h"
 #include "platform/io/serial_port.h"
+#include "../support/dead_port.h"
 #include "../support/temp_database.h"
 #include "../support/ui_waits.h"
 
@@ -532,10 +533,7 @@ TEST_F(RotinasTest, NetworkScaleConnectsAndItsStreamIsFramed)
 
 TEST_F(RotinasTest, AnUnreachableNetworkScaleIsReported)
 {
-    QTcpServer fechado;
-    ASSERT_TRUE(fechado.listen(QHostAddress::LocalHost));
-    const int porta = fechado.serverPort();
-    fechado.close();
+    const int porta = korva::test::deadPort();
 
     TParametrizacaoPeriferico config;
     config.Parametrizado = true;

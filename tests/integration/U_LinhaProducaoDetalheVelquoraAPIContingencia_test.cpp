@@ -54,7 +54,12 @@ protected:
         return *window;
     }
 
-    int lineMode() { return int(scalar(QStringLiteral("select modo_operacao_integracao from korva_pcp.linha_producao")).toInt64()); }
+    int lineMode()
+    {
+        return int(scalar(QStringLiteral("select modo_operacao_integracao from korva_pcp.linha_producao where id_linha_producao = :id"),
+                          {{QStringLiteral("ID"), db::Value::int32(kLine)}})
+                       .toInt64());
+    }
     int periods() { return int(scalar(QStringLiteral("select count(*) from korva_pcp.velquoraapi_contingencia")).toInt64()); }
     db::Value periodEnd(int id)
     {

@@ -3,6 +3,8 @@
 
 #include "integration_fixture.h"
 
+#include "../support/dead_port.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
@@ -214,10 +216,7 @@ TEST_F(VelquoraApiTest, NetworkFailuresAreLoggedAndRaisedWithTheResourcesPath)
              tVelquoraApi::setReadTimeout(50);
          }},
         {"nobody listening", [&] {
-             QTcpServer probe;
-             probe.listen(QHostAddress::LocalHost, 0);
-             const quint16 dead = probe.serverPort();
-             probe.close();
+             const quint16 dead = test::deadPort();
              exec(QStringLiteral("update korva_mat.integracao_api set url = :url"),
                   {{QStringLiteral("URL"), db::Value(QStringLiteral("http://127.0.0.1:%1").arg(dead))}});
          }},

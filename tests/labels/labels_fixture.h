@@ -12,13 +12,13 @@
 #include "labels/label_messages.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "../support/dead_port.h"
 #include "../support/demo_plant_copy.h"
 #include "../support/temp_database.h"
 #include "../support/ui_waits.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -28,14 +28,6 @@
 #include <vector>
 
 namespace korva::test {
-
-/// A loopback port nobody listens on: a printer that is switched off.
-inline quint16 deadPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 struct ShownMessage {
     QString text;

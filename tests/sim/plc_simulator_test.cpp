@@ -5,6 +5,8 @@
 #include "plc_simulator.h"
 #include "simulator_thread.h"
 
+#include "../support/dead_port.h"
+
 #include <QDateTime>
 #include <QTcpServer>
 #include <cstdlib>
@@ -218,10 +220,7 @@ TEST(PlcSimulatorTest, FailuresGiveTheDocumentedResults)
     EXPECT_EQ(opc.AddOPCGroup(999999, "", nullptr, nullptr), -1);
     EXPECT_EQ(opc.NumberOfOPCItems(999999), 0);
 
-    QTcpServer closed;
-    closed.listen(QHostAddress::LocalHost, 0);
-    const std::string nobody = "127.0.0.1:" + std::to_string(closed.serverPort());
-    closed.close();
+    const std::string nobody = "127.0.0.1:" + std::to_string(korva::test::deadPort());
     QTcpServer silent;  // the system takes the connection; nobody ever answers on it
     silent.listen(QHostAddress::LocalHost, 0);
     const std::string hung = "127.0.0.1:" + std::to_string(silent.serverPort());

@@ -54,10 +54,11 @@ int printerCommand(const QStringList &arguments)
                              .arg(job.data.size())
                              .arg(job.peer, job.file.isEmpty() ? QString() : QStringLiteral(" -> ") + job.file)});
         });
+        // Stop signals are taken before "ready" is said: whoever reads it may stop the sink at once.
+        StopSignals stop([] { QCoreApplication::quit(); });
         if (!sink.start())
             throw std::runtime_error(QStringLiteral("porta %1 indisponível: %2").arg(options.port).arg(sink.errorString()).toStdString());
         say(stdout, {SimEvent::Kind::Ready, 0, QStringLiteral("impressora %1").arg(sink.portName())});
-        StopSignals stop([] { QCoreApplication::quit(); });
         QCoreApplication::exec();
         sink.stop();
         say(stdout, {SimEvent::Kind::Finished, 0, QStringLiteral("%1 trabalho(s)").arg(sink.jobCount())});
