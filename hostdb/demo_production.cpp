@@ -57,8 +57,9 @@ void fillDemoProduction(db::Connection &c)
 void programDemoDay(db::Connection &c, DayCount dia)
 {
     const db::ResultSet linhas = c.select(QStringLiteral(
-        "select id_linha_producao, codigo_empresa from korva_pcp.linha_producao where utiliza_esteira_automatizada = 1 "
-        "order by id_linha_producao"));
+        "select l.id_linha_producao, l.codigo_empresa from korva_pcp.linha_producao l where l.utiliza_esteira_automatizada = 1 "
+        "and not exists (select 1 from korva_pcp.tabela_pcp t where t.id_tabela_pcp = l.id_linha_producao * 1000 + 1) "
+        "order by l.id_linha_producao"));
     for (const auto &linha : linhas.rows) {
         const qint64 id = linha[0].toInt64();
         const db::BindMap chaves{{QStringLiteral("LINHA"), linha[0]},

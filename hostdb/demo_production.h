@@ -21,7 +21,8 @@ constexpr int kDemoPreEtiquetasDoDia = 200;
 void fillDemoProduction(db::Connection &connection);
 /// Programs `dia` on every automated line of the database: one order per line (line * 1000
 /// + 1) with an item per product (order * 10 + 1 to 3), and the line's pre-labels (inside
-/// the caller's transaction).
+/// the caller's transaction). A line that has its demo order already is left as it is, so
+/// lines added later can be programmed by a second call.
 void programDemoDay(db::Connection &connection, DayCount dia);
 
 }  // namespace korva::hostdb

@@ -198,14 +198,14 @@ TEST_F(CicloCaixaTest, AFailureWhileRegisteringLeavesNoBoxBehind)
     LeituraDeTeste &l = iniciar();
     EXPECT_FALSE(l.processar(registro(kCodigoProduto, 1, 12, QStringLiteral("10250"))));
     EXPECT_EQ(contar(QStringLiteral("korva_pcp.lote_entrada")), 0);
-    EXPECT_EQ(scalar(QStringLiteral("select situacao from korva_pcp.item_tabela_pcp")).toText(), QStringLiteral("A"));
+    EXPECT_EQ(scalar(QStringLiteral("select situacao from korva_pcp.item_tabela_pcp where id_item_tabela_pcp = 5001")).toText(), QStringLiteral("A"));
     EXPECT_EQ(sink.jobCount(), 0);
 
     exec(QStringLiteral("CREATE SEQUENCE korva_pcp.sq_producao_automatica START WITH 100 INCREMENT BY 1"));
     LeituraDeTeste &outra = iniciar();
     EXPECT_TRUE(outra.processar(registro(kCodigoProduto, 1, 12, QStringLiteral("10250"))));
     EXPECT_EQ(mensagensDaPreEtiqueta(1), QStringList{QStringLiteral("Gerado Lote Entrada")});
-    EXPECT_EQ(scalar(QStringLiteral("select situacao from korva_pcp.item_tabela_pcp")).toText(), QStringLiteral("C"));
+    EXPECT_EQ(scalar(QStringLiteral("select situacao from korva_pcp.item_tabela_pcp where id_item_tabela_pcp = 5001")).toText(), QStringLiteral("C"));
 }
 
 TEST_F(CicloCaixaTest, ABoxWhoseLabelFailsKeepsItsRowsAndIsReportedTwice)
@@ -252,9 +252,9 @@ TEST_F(CicloCaixaTest, AnItemCountedInUnitsIsClosedByItsHundredthBox)
              {{QStringLiteral("ID"), db::Value::int32(1000 + i)}});
     LeituraDeTeste &l = iniciar();
     EXPECT_TRUE(l.processar(registro(kCodigoProduto, 1, 12, QStringLiteral("10250"))));  // the 99th
-    EXPECT_EQ(scalar(QStringLiteral("select situacao from korva_pcp.item_tabela_pcp")).toText(), QStringLiteral("A"));
+    EXPECT_EQ(scalar(QStringLiteral("select situacao from korva_pcp.item_tabela_pcp where id_item_tabela_pcp = 5001")).toText(), QStringLiteral("A"));
     EXPECT_TRUE(l.processar(registro(kCodigoProduto, 2, 12, QStringLiteral("10250"))));  // the 100th
-    EXPECT_EQ(scalar(QStringLiteral("select situacao from korva_pcp.item_tabela_pcp")).toText(), QStringLiteral("C"));
+    EXPECT_EQ(scalar(QStringLiteral("select situacao from korva_pcp.item_tabela_pcp where id_item_tabela_pcp = 5001")).toText(), QStringLiteral("C"));
     // The order has no other item of the product: the next box finds no order.
     EXPECT_TRUE(l.processar(registro(kCodigoProduto, 3, 12, QStringLiteral("10250"))));
     EXPECT_EQ(mensagensDaPreEtiqueta(3), QStringList{erro::ERROR_0006});

@@ -239,7 +239,7 @@ protected:
                            "utiliza_esteira_automatizada, fornecedor_esteira_automat, imprime_etiqueta_erro, "
                            "id_layout_pre_etq_erro) values (50, 'Linha Torfresma', 1, '7', 1, 'Torfresma', 0, 3)"),
             QStringLiteral("insert into korva_pcp.usuario_linha_producao (id_usuario_linha_producao, id_linha_producao, usuario) "
-                           "values (1, 50, 'KORVA')"),
+                           "values (korva_pcp.sq_usuario_linha_producao.nextval, 50, 'KORVA')"),
             QStringLiteral("insert into korva_pcp.tabela_pcp (id_tabela_pcp, codigo_empresa, id_linha_producao, descricao, "
                            "data_programacao, prioridade) values (500, 1, 50, 'OP do dia', to_date('15/12/2026', 'DD/MM/YYYY'), 1)"),
             QStringLiteral("insert into korva_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, operacao, "
@@ -247,6 +247,9 @@ protected:
         };
         for (const QString &sql : linhas)
             c.execute(sql);
+        // The test line's pre-labels are numbered 1 to 12; the demo plant's own lines got
+        // theirs from the same sequence, so those numbers are taken from them first.
+        c.execute(QStringLiteral("delete from korva_pcp.pre_etiqueta where id_pre_etiqueta between 1 and 12"));
         for (int id = 1; id <= 12; ++id)
             c.execute(QStringLiteral("insert into korva_pcp.pre_etiqueta (id_pre_etiqueta, id_linha_producao, sequencial_produto) "
                                      "values (:id, 50, 1001)"),

@@ -20,7 +20,20 @@ QList<int> listedLines(db::Query &q)
     return ids;
 }
 
-class LinhaProducaoTest : public LinesTest {};
+class LinhaProducaoTest : public LinesTest {
+protected:
+    // The demo plant's registry lines are 1 to 12; the station's vendor lines, all active
+    // lines of company 1, come after them.
+    QList<int> vendorLines()
+    {
+        db::Query q;
+        q.sql() = QStringList{QStringLiteral("select id_linha_producao from korva_pcp.linha_producao "
+                                             "where id_linha_producao > 12 order by id_linha_producao")};
+        q.open();
+        return listedLines(q);
+    }
+    int nextLine() { return 13 + int(vendorLines().size()); }
+};
 
 }  // namespace
 
@@ -28,7 +41,8 @@ TEST_F(LinhaProducaoTest, TheFilterListsActiveOrInactiveLinesAndADeactivatedLine
 {
     TF_LinhaProducao &w = showList();
     EXPECT_EQ(w.rgAtivosInativos->itemIndex(), 0);
-    EXPECT_EQ(listedLines(*w.MainTable), (QList<int>{1, 2, 3, 4, 5, 6, 7, 9, 10, 11}));  // company, then line
+    const QList<int> active = QList<int>{1, 2, 3, 4, 5, 6, 7} + vendorLines() + QList<int>{9, 10, 11};  // company, then line
+    EXPECT_EQ(listedLines(*w.MainTable), active);
     w.rgAtivosInativos->button(1)->click();
     EXPECT_EQ(listedLines(*w.MainTable), (QList<int>{8, 12}));
 
@@ -51,7 +65,7 @@ TEST_F(LinhaProducaoTest, ANewLineStartsWithItsDefaultsAndAKeyFromTheSequence)
         const char *column;
         const char *value;
     } defaults[] = {
-        {"ID_LINHA_PRODUCAO", "13"}, {"TIPO_PROCESSO", "D"}, {"ATIVA", "1"}, {"UTILIZA_PLANO_ARMAZENAGEM", "0"},
+        {"TIPO_PROCESSO", "D"}, {"ATIVA", "1"}, {"UTILIZA_PLANO_ARMAZENAGEM", "0"},
         {"DIAS_PRODUCAO", "1"}, {"REABERTURA_PRODUCAO", "2"}, {"VALIDA_DATA_ENCERRAMENTO_OP", "M"},
         {"IDENTIFICA_PRODUTO_PRODUZIR", "P"}, {"DIAS_FUTURO_DATA_ETIQUETA", "0"}, {"INFORMAR_QTDE_PECAS", "1"},
         {"OPERACAO_PRODUCAO", "1"}, {"OPERACAO_REPROCESSO", "1"}, {"OPERACAO_RECLASSIFICACAO", "0"},
@@ -61,10 +75,13 @@ TEST_F(LinhaProducaoTest, ANewLineStartsWithItsDefaultsAndAKeyFromTheSequence)
         {"IMPRIME_ETIQUETA_ERRO", "1"}, {"PRE_ETIQUETA_IDALFANUMERICO", "0"}, {"CODIGO_EMPRESA", ""}, {"CODIGO_FABRICA", ""},
         {"UTILIZA_MIX_CORTE", "0"}, {"GERA_MATERIA_PRIMA_PRODUTO", "0"},
     };
+    const int lines = count(QStringLiteral("select count(*) from korva_pcp.linha_producao"));
+    const QString key = QString::number(nextLine());
     bool companyEditable = false, plantEditable = false, focusInCompany = false;
     inNewLine([&](TF_LinhaProducaoDetalhe &d) {
         for (const auto &c : defaults)
             EXPECT_EQ(field(d, c.column).asString(), QString::fromLatin1(c.value)) << c.column;
+        EXPECT_EQ(field(d, "ID_LINHA_PRODUCAO").asString(), key);
         companyEditable = d.Empresa->edit()->isEnabled() && d.Empresa->button()->isEnabled();
         plantEditable = d.DBEditCodigoFabrica->isEnabled();
         focusInCompany = d.Empresa->edit()->hasFocus();
@@ -73,11 +90,12 @@ TEST_F(LinhaProducaoTest, ANewLineStartsWithItsDefaultsAndAKeyFromTheSequence)
     EXPECT_TRUE(companyEditable);
     EXPECT_TRUE(plantEditable);
     EXPECT_TRUE(focusInCompany);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from korva_pcp.linha_producao")), 12);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from korva_pcp.linha_producao")), lines);
 }
 
 TEST_F(LinhaProducaoTest, ANewLineWithItsDefaultsNeedsOnlyCompanyAndPlantCode)
 {
+    const int key = nextLine();
     inNewLine([&](TF_LinhaProducaoDetalhe &d) {
         typeAndLeave(d.Empresa->edit(), QStringLiteral("2"), d.DBEditDescricao);
         EXPECT_EQ(d.Empresa->description()->text(), QStringLiteral("Frigodemo Filial Oeste"));
@@ -93,10 +111,11 @@ TEST_F(LinhaProducaoTest, ANewLineWithItsDefaultsNeedsOnlyCompanyAndPlantCode)
     EXPECT_EQ(modals.asked().at(1).icon, QMessageBox::Critical);
     EXPECT_EQ(value(QStringLiteral("select descricao || '/' || codigo_empresa || '/' || dias_producao || '/' || reabertura_producao "
                                    "|| '/' || dias_futuro_data_etiqueta || '/' || modo_operacao_integracao "
-                                   "from korva_pcp.linha_producao where id_linha_producao = 13"))
+                                   "from korva_pcp.linha_producao where id_linha_producao = %1")
+                            .arg(key))
                   .toText(),
               QStringLiteral("Desossa Nova/2/1/2/0/0"));
-    EXPECT_TRUE(list->MainTable->locate(QStringLiteral("ID_LINHA_PRODUCAO"), db::Value::int32(13)));
+    EXPECT_TRUE(list->MainTable->locate(QStringLiteral("ID_LINHA_PRODUCAO"), db::Value::int32(key)));
 }
 
 TEST_F(LinhaProducaoTest, EachSaveCheckRefusesTheLineWithItsMessageAndKeepsTheEdit)

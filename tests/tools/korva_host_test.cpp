@@ -11,7 +11,7 @@ using namespace korva::test;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-TEST(KorvaHost, TheDemoShowsTheLineListAndNamesTheWindowsItHasForOneItHasNot)
+TEST(KorvaHost, TheDemoShowsTheLineListThenOtherWindowsInTurnOnThePlantItKept)
 {
     TempDatabase file;
     const QString shots = QDir(file.folder()).filePath(QStringLiteral("imagens"));
@@ -26,15 +26,14 @@ TEST(KorvaHost, TheDemoShowsTheLineListAndNamesTheWindowsItHasForOneItHasNot)
     EXPECT_FALSE(shot.isNull());
     EXPECT_GT(shot.width(), 100);
 
-    // The plant stays; a window this build does not have is a notice, and the run goes on.
+    // The plant stays; the windows asked for open one after the other.
     const ToolRun lines = korvaHost({QStringLiteral("--db"), file.path(), QStringLiteral("--user"), QStringLiteral("operador"),
                                      QStringLiteral("--language"), QStringLiteral("3"), QStringLiteral("--close-after"),
                                      QStringLiteral("0"), QStringLiteral("producao"), QStringLiteral("linhas")});
     EXPECT_EQ(lines.status, 0) << lines.err;
     EXPECT_THAT(lines.out, Not(HasSubstr("criada")));
     EXPECT_THAT(lines.out, HasSubstr("usuário OPERADOR, empresa 1, idioma 3"));
-    EXPECT_THAT(lines.out, HasSubstr("a janela producao (TF_ProducaoAutomatizada) ainda não existe nesta versão da biblioteca; "
-                                     "janelas disponíveis: cortes, linhas"));
+    EXPECT_THAT(lines.out, HasSubstr("janela producao (TF_ProducaoAutomatizada) fechada"));
     EXPECT_THAT(lines.out, HasSubstr("janela \"Production Line\" (F_LinhaProducao) fechada"));
     EXPECT_THAT(lines.out, HasSubstr("janela linhas (TF_LinhaProducao) fechada"));
     EXPECT_THAT(lines.err, Not(HasSubstr("korva-host:")));

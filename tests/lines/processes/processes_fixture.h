@@ -31,6 +31,11 @@ protected:
         data.bind(hostdb::createDemoPlant(file.path()));
         ui::TranslationDispatcher::setMain(&dispatcher);
         previousHandler = setFailureHandler([this](std::exception_ptr e) { failures << failureMessage(e); });
+        // The demo plant's lines come with processes, stations, inputs and indicators of their
+        // own; the tests count the rows of those tables, so they start from none.
+        for (const char *table : {"linha_proc_terminal_produto", "linha_producao_proc_terminal", "linha_producao_processo",
+                                  "linha_producao_indicador_item", "linha_producao_indicador", "linha_producao_contabil"})
+            exec(QStringLiteral("delete from korva_pcp.%1").arg(QLatin1String(table)));
         exec(QStringLiteral("insert into korva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, nome, ativo) "
                             "values (%1, 1, 'Câmara de Testes', 1)")
                  .arg(kWarehouse));
