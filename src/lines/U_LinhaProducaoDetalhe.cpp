@@ -5,8 +5,11 @@
 #include "lines/accounting_page.h"
 #include "lines/check_column_delegate.h"
 #include "lines/choice_column_delegate.h"
-#include "lines/field_lookup.h"
+#include "lines/common/field_lookup.h"
 #include "lines/line_texts.h"
+#include "lines/processes/indicators_page.h"
+#include "lines/processes/inputs_accounting_grid.h"
+#include "lines/processes/processes_page.h"
 #include "lines/shift_rules.h"
 #include "platform/core/failure_handler.h"
 #include "platform/ui/check_box_binding.h"
@@ -14,6 +17,7 @@
 #include "platform/ui/date_edit.h"
 #include "platform/ui/date_edit_binding.h"
 #include "platform/ui/habilita_edicao.h"
+#include "platform/ui/lazy_page.h"
 #include "platform/ui/line_edit_binding.h"
 #include "platform/ui/message_dialog.h"
 #include "platform/ui/popup_menu.h"
@@ -146,15 +150,25 @@ TF_LinhaProducaoDetalhe::TF_LinhaProducaoDetalhe(QWidget *parent) : TF_DetailGri
         member->setObjectName(QString::fromLatin1(name));
         PageControl1->addTab(member, pt(member->objectName()));
     };
+    const auto lazyPage = [this](ui::LazyPage *&member, const char *name, QWidget *(TF_LinhaProducaoDetalhe::*factory)(QWidget *)) {
+        member = new ui::LazyPage([this, factory](QWidget *holder) { return (this->*factory)(holder); }, PageControl1);
+        member->setObjectName(QString::fromLatin1(name));
+        PageControl1->addTab(member, pt(member->objectName()));
+    };
     page(TabGeral, "TabGeral");
     page(TabMateriaPrima, "TabMateriaPrima");
-    page(TabProcessos, "TabProcessos");
+    lazyPage(TabProcessos, "TabProcessos", &TF_LinhaProducaoDetalhe::criaProcessos);
     page(TabLoteAbate, "TabLoteAbate");
     page(TabUsuarios, "TabUsuarios");
     TabContabilidade = Contabilidade = new AccountingPage(DS_MainTable, [this] { return empresa(); }, PageControl1);
     TabContabilidade->setObjectName(QStringLiteral("TabContabilidade"));
     PageControl1->addTab(TabContabilidade, pt(TabContabilidade->objectName()));
-    page(TabIndicadores, "TabIndicadores");
+    InsumosContabil = new ui::LazyPage([this](QWidget *holder) { return criaInsumos(holder); }, Contabilidade->Panel_ContabilInsumos);
+    InsumosContabil->setObjectName(QStringLiteral("InsumosContabil"));
+    auto *inputsPlace = new QVBoxLayout(Contabilidade->Panel_ContabilInsumos);
+    inputsPlace->setContentsMargins(0, 0, 0, 0);
+    inputsPlace->addWidget(InsumosContabil);
+    lazyPage(TabIndicadores, "TabIndicadores", &TF_LinhaProducaoDetalhe::criaIndicadores);
     page(TabApiIntegracao, "TabApiIntegracao");
     page(TabAutomacao, "TabAutomacao");
     auto *body = new QWidget(this);
@@ -858,6 +872,92 @@ void TF_LinhaProducaoDetalhe::FormShow()
     vControle = false;
     atualizaPainelAutomacao();
     PageControl1Change();
+}
+
+QWidget *TF_LinhaProducaoDetalhe::criaProcessos(QWidget *holder)
+{
+    auto page = std::make_unique<ProcessesPage>(holder);  // not kept when its list cannot be read
+    page->setFonteLinha([this] { return linhaContexto(); });
+    page->preparaLinha = [this] { preparaLinha(false); };
+    page->abre(campo(QStringLiteral("ID_LINHA_PRODUCAO")).value());
+    return page.release();
+}
+
+QWidget *TF_LinhaProducaoDetalhe::criaIndicadores(QWidget *holder)
+{
+    auto page = std::make_unique<IndicatorsPage>(holder);  // not kept when its list cannot be read
+    page->preparaLinha = [this] { preparaLinha(true); };
+    page->abre(campo(QStringLiteral("ID_LINHA_PRODUCAO")).value());
+    return page.release();
+}
+
+QWidget *TF_LinhaProducaoDetalhe::criaInsumos(QWidget *holder)
+{
+    auto grid = std::make_unique<InputsAccountingGrid>(holder);  // not kept when its list cannot be read
+    grid->setFonteLinha([this] { return linhaContexto(); });
+    grid->preparaLinha = [this] { preparaLinha(true); };
+    grid->abre(campo(QStringLiteral("ID_LINHA_PRODUCAO")).value());
+    return grid.release();
+}
+
+ProcessesPage *TF_LinhaProducaoDetalhe::processos()
+{
+    return TabProcessos->contentsAs<ProcessesPage>();
+}
+
+IndicatorsPage *TF_LinhaProducaoDetalhe::indicadores()
+{
+    return TabIndicadores->contentsAs<IndicatorsPage>();
+}
+
+InputsAccountingGrid *TF_LinhaProducaoDetalhe::insumos()
+{
+    return InsumosContabil->contentsAs<InputsAccountingGrid>();
+}
+
+void TF_LinhaProducaoDetalhe::AbreProcessos()
+{
+    if (auto *page = TabProcessos->builtAs<ProcessesPage>())
+        page->abre(campo(QStringLiteral("ID_LINHA_PRODUCAO")).value());
+}
+
+void TF_LinhaProducaoDetalhe::AbreIndicadores()
+{
+    if (auto *page = TabIndicadores->builtAs<IndicatorsPage>())
+        page->abre(campo(QStringLiteral("ID_LINHA_PRODUCAO")).value());
+}
+
+void TF_LinhaProducaoDetalhe::AbreInsumosContabil()
+{
+    if (auto *grid = InsumosContabil->builtAs<InputsAccountingGrid>())
+        grid->abre(campo(QStringLiteral("ID_LINHA_PRODUCAO")).value());
+}
+
+bool TF_LinhaProducaoDetalhe::ProcessosPermitemFechar()
+{
+    if (auto *page = TabProcessos->builtAs<ProcessesPage>())
+        return page->permiteFechar();
+    return ProcessesPage::permiteFechar(campo(QStringLiteral("ID_LINHA_PRODUCAO")).value(), this);
+}
+
+LinhaContexto TF_LinhaProducaoDetalhe::linhaContexto() const
+{
+    return LinhaContexto{campo(QStringLiteral("ID_LINHA_PRODUCAO")).value(), campo(QStringLiteral("CODIGO_EMPRESA")).value(),
+                         campo(QStringLiteral("CODIGO_ALMOXARIFADO_PRODUCAO")).value(),
+                         campo(QStringLiteral("NOME_ALMOXARIFADO_PRODUCAO")).value()};
+}
+
+void TF_LinhaProducaoDetalhe::preparaLinha(bool salva)
+{
+    // Child rows are committed by their editors at once: a line that is not yet stored
+    // would leave them pointing at no line.
+    if (MainTable->state() == db::DatasetState::Insert || (salva && editando())) {
+        Grava();
+        Altera();
+    } else if (editando()) {
+        MainTable->post();
+        Altera();
+    }
 }
 
 void TF_LinhaProducaoDetalhe::FormClose(bool &canClose)

@@ -5,13 +5,17 @@
 // allowed on the line (written at once). Saving is the framework's (post, apply, commit),
 // with the checks of the list window's MainTableBeforePost.
 //
-// Pages "Processos de Produção", "Indicadores", "API Integração" and "Automação" and the
-// inputs grid of "Contabilidade" are filled by their own editors: their tabs are here,
-// empty, and the window's show, close and new-line steps call AbreProcessos,
-// AbreIndicadores, AbreInsumosContabil, atualizaPainelAutomacao, DesabilitaEtiquetaErro and
-// ProcessosPermitemFechar, where those editors join.
+// The pages "Processos de Produção" and "Indicadores" and the inputs grid of
+// "Contabilidade" are the line's child lists (ProcessesPage, IndicatorsPage,
+// InputsAccountingGrid); each is built, and its list read, the first time it is shown
+// (ui::LazyPage), and reread at every later show of the window (AbreProcessos,
+// AbreIndicadores, AbreInsumosContabil). The close check of the processes runs whether
+// or not their page was built. Pages "API Integração" and "Automação" are filled by their
+// own editors: their tabs are here, empty, and the window's show and new-line steps call
+// atualizaPainelAutomacao and DesabilitaEtiquetaErro, where those editors join.
 
 #include "framework/C_DetailGrid5.h"
+#include "lines/processes/line_context.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -24,6 +28,7 @@ namespace korva {
 namespace ui {
 class DatasetGrid;
 class DateEdit;
+class LazyPage;
 class RadioGroup;
 class SpeedButton;
 }  // namespace ui
@@ -32,6 +37,9 @@ class AccountingPage;
 class CheckColumnDelegate;
 class ChoiceColumnDelegate;
 class FieldLookup;
+class IndicatorsPage;
+class InputsAccountingGrid;
+class ProcessesPage;
 
 class TF_LinhaProducaoDetalhe : public TF_DetailGrid5 {
     Q_OBJECT
@@ -55,11 +63,11 @@ public:
     QTabWidget *PageControl1;
     QWidget *TabGeral;
     QWidget *TabMateriaPrima;
-    QWidget *TabProcessos;
+    ui::LazyPage *TabProcessos;
     QWidget *TabLoteAbate;
     QWidget *TabUsuarios;
     QWidget *TabContabilidade;
-    QWidget *TabIndicadores;
+    ui::LazyPage *TabIndicadores;
     QWidget *TabApiIntegracao;
     QWidget *TabAutomacao;
 
@@ -107,6 +115,14 @@ public:
 
     // Page "Contabilidade"
     AccountingPage *Contabilidade;
+    /// The inputs accounting grid's place on the page.
+    ui::LazyPage *InsumosContabil;
+
+    /// The child-list pages, built now when they were not yet shown (their lists then read
+    /// for the line being edited).
+    ProcessesPage *processos();
+    IndicatorsPage *indicadores();
+    InputsAccountingGrid *insumos();
 
     /// The conveyor supplier the line had when the window was shown.
     QString vEsteira;
@@ -140,12 +156,13 @@ protected:
     void FormShow() override;
     void FormClose(bool &canClose) override;
 
-    // Where the editors of the other pages join the window's steps.
-    void AbreProcessos() {}
-    void AbreIndicadores() {}
-    void AbreInsumosContabil() {}
+    // The child lists of the line, reread when their pages were built.
+    void AbreProcessos();
+    void AbreIndicadores();
+    void AbreInsumosContabil();
+    bool ProcessosPermitemFechar();
+    // Where the editor of the automation page joins the window's steps.
     void atualizaPainelAutomacao() {}
-    bool ProcessosPermitemFechar() { return true; }
 
 private:
     void buildHeader(QWidget *header);
@@ -154,6 +171,14 @@ private:
     void buildLoteAbate();
     void buildUsuarios();
     void buildLookups();
+    QWidget *criaProcessos(QWidget *page);
+    QWidget *criaIndicadores(QWidget *page);
+    QWidget *criaInsumos(QWidget *page);
+    /// The line as the child lists see it: the values being edited, saved or not.
+    LinhaContexto linhaContexto() const;
+    /// Before a child editor opens: a new line is saved; a changed one is saved too when
+    /// `salva`, else only posted (its changes stay pending); either returns to editing.
+    void preparaLinha(bool salva);
     QCheckBox *check(QWidget *parent, const QString &column, const QString &caption);
     db::Field campo(const QString &column) const;
     bool editando() const;

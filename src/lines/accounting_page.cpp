@@ -1,7 +1,7 @@
 #include "lines/accounting_page.h"
 
-#include "lines/account_rule.h"
-#include "lines/field_lookup.h"
+#include "lines/common/account_rule.h"
+#include "lines/common/field_lookup.h"
 #include "platform/core/failure_handler.h"
 #include "platform/ui/check_box_binding.h"
 #include "platform/ui/message_dialog.h"

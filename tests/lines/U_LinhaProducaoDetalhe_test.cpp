@@ -1,16 +1,21 @@
 // The line's detail window: the header of a changed line, the dependency rules between its
 // settings, each lookup (a value chosen in the dialog, a typed value not found, the dialog
-// cancelled), the users of the line with their shift rules, and the page list.
+// cancelled), the users of the line with their shift rules, the page list, and the pages
+// of the line's processes, indicators and inputs accounting inside the window.
 #include "lines_fixture.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "lines/check_column_delegate.h"
 #include "lines/choice_column_delegate.h"
+#include "lines/processes/U_LinhaProducaoDetalheProcesso.h"
+#include "lines/processes/indicators_page.h"
+#include "lines/processes/inputs_accounting_grid.h"
+#include "lines/processes/processes_page.h"
 #include "platform/ui/dataset_grid.h"
+#include "platform/ui/lazy_page.h"
 #include "platform/ui/radio_group.h"
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QRadioButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <gmock/gmock.h>
@@ -37,6 +42,38 @@ protected:
     {
         return d.PageControl1->isTabVisible(d.PageControl1->indexOf(page));
     }
+};
+
+// The demo plant's first deboning line of each company comes with processes, indicators
+// and inputs accounting rows; cost accounting is on and the lines have production steps.
+class ChildPagesTest : public DetalheTest {
+protected:
+    void SetUp() override
+    {
+        DetalheTest::SetUp();
+        exec(QStringLiteral("update korva.config_korva set utiliza_ctb_custo = 1"));
+        exec(QStringLiteral("update korva_pcp.linha_producao set possui_etapas_producao = 1"));
+    }
+    /// The lowest ("min") or highest ("max") line that has processes.
+    int lineWithProcesses(const char *which)
+    {
+        return count(QStringLiteral("select %1(id_linha_producao) from korva_pcp.linha_producao_processo").arg(QLatin1String(which)));
+    }
+    int rowsOf(const char *table, int line)
+    {
+        return count(QStringLiteral("select count(*) from korva_pcp.%1 where id_linha_producao = %2").arg(QLatin1String(table)).arg(line));
+    }
+    /// The entry weighing of the demo line's packing step, which follows the deboning step's
+    /// automatic exit in the same group: automatic lets the window close, manual does not.
+    void packingEntry(int line, bool automatic)
+    {
+        exec(QStringLiteral("update korva_pcp.linha_producao_processo set pesagem_entrada = '%1' where id_linha_producao = %2 "
+                            "and sequencia = 3")
+                 .arg(automatic ? QStringLiteral("A") : QStringLiteral("M"))
+                 .arg(line));
+    }
+    const QString closeWarning = QStringLiteral("Atenção! Para existir uma pesagem de saída marcada como Automática, é necessário "
+                                                "ter um processo seguinte agrupado, cuja a Pesagem de Entrada seja Automática.");
 };
 
 }  // namespace
@@ -192,7 +229,7 @@ TEST_F(DetalheTest, WithoutCostAccountingThePageIsAbsent)
         inLine(1, [&](TF_LinhaProducaoDetalhe &d) {
             EXPECT_EQ(tabShown(d, d.TabContabilidade), c.shown);
             EXPECT_EQ(d.UtilizaCtbCusto, c.costAccounting);
-            for (QWidget *page : {d.TabGeral, d.TabMateriaPrima, d.TabLoteAbate, d.TabUsuarios, d.TabIndicadores,
+            for (QWidget *page : std::initializer_list<QWidget *>{d.TabGeral, d.TabMateriaPrima, d.TabLoteAbate, d.TabUsuarios, d.TabIndicadores,
                                   d.TabApiIntegracao, d.TabAutomacao})
                 EXPECT_TRUE(tabShown(d, page)) << page->objectName().toStdString();
             d.B_Sair->click();
@@ -411,4 +448,96 @@ TEST_F(DetalheTest, TheWindowsSpeakTheSessionsLanguage)
             d.B_Sair->click();
         });
     }
+}
+
+TEST_F(ChildPagesTest, EachPageShowsTheRowsOfTheLineOpenedAndIsReadWhenFirstShown)
+{
+    const int lines[] = {lineWithProcesses("min"), lineWithProcesses("max")};
+    ASSERT_NE(lines[0], lines[1]);
+    bool first = true;
+    for (int line : lines) {
+        SCOPED_TRACE(line);
+        ASSERT_GT(rowsOf("linha_producao_processo", line), 0);
+        // The second line reuses the window whose pages the first one built.
+        inLine(line, [&](TF_LinhaProducaoDetalhe &d) {
+            if (first) {
+                EXPECT_EQ(d.TabProcessos->built(), nullptr);
+                EXPECT_EQ(d.TabIndicadores->built(), nullptr);
+                EXPECT_EQ(d.InsumosContabil->built(), nullptr);
+            }
+            d.PageControl1->setCurrentWidget(d.TabProcessos);
+            ASSERT_NE(d.TabProcessos->built(), nullptr);
+            EXPECT_TRUE(d.processos()->DBGridProcessos->isVisible());
+            EXPECT_EQ(d.processos()->Q_Processos->recordCount(), rowsOf("linha_producao_processo", line));
+            EXPECT_FALSE(d.processos()->Q_TerminaisSaida->isEmpty());
+            d.PageControl1->setCurrentWidget(d.TabIndicadores);
+            ASSERT_NE(d.TabIndicadores->built(), nullptr);
+            EXPECT_TRUE(d.indicadores()->DBGridIndicadores->isVisible());
+            EXPECT_EQ(d.indicadores()->Q_Indicadores->recordCount(), rowsOf("linha_producao_indicador", line));
+            d.PageControl1->setCurrentWidget(d.TabContabilidade);
+            ASSERT_NE(d.InsumosContabil->built(), nullptr);
+            EXPECT_TRUE(d.insumos()->DBGridInsumos->isVisible());
+            QCoreApplication::processEvents();  // pending layout requests
+            EXPECT_GE(d.insumos()->height(), d.insumos()->minimumSizeHint().height());  // the page made room for it
+            EXPECT_EQ(d.insumos()->Q_Insumos->recordCount(), rowsOf("linha_producao_contabil", line));
+            d.B_Sair->click();
+        });
+        first = false;
+    }
+    EXPECT_TRUE(modals.messages().isEmpty());
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(ChildPagesTest, TheProcessesOfTheLineDecideWhetherTheWindowClosesPageShownOrNot)
+{
+    const int line = lineWithProcesses("min");
+    for (const bool pageShown : {false, true}) {
+        SCOPED_TRACE(pageShown);
+        packingEntry(line, false);
+        bool refused = false;
+        inLine(line, [&](TF_LinhaProducaoDetalhe &d) {
+            if (pageShown)
+                d.PageControl1->setCurrentWidget(d.TabProcessos);
+            EXPECT_EQ(d.TabProcessos->built() != nullptr, pageShown);
+            modals.answerMessage(QMessageBox::Ok, closeWarning);
+            d.B_Sair->click();
+            refused = d.isVisible();
+            packingEntry(line, true);
+            d.B_Sair->click();
+        });
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(modals.pending(), 0);
+    }
+    EXPECT_EQ(modals.messages(), (QStringList{closeWarning, closeWarning}));
+}
+
+TEST_F(ChildPagesTest, ANewLineIsSavedBeforeItsFirstProcessOpens)
+{
+    const int lines = count(QStringLiteral("select count(*) from korva_pcp.linha_producao"));
+    inNewLine([&](TF_LinhaProducaoDetalhe &d) {
+        typeAndLeave(d.Empresa->edit(), QStringLiteral("1"), d.DBEditDescricao);
+        QTest::keyClicks(d.DBEditDescricao, QStringLiteral("Linha com etapas"));
+        typeAndLeave(d.DBEditCodigoFabrica, QStringLiteral("001"), d.DBEditDescricao);
+        d.caixa(QStringLiteral("POSSUI_ETAPAS_PRODUCAO"))->click();
+        ASSERT_TRUE(tabShown(d, d.TabProcessos));
+        d.PageControl1->setCurrentWidget(d.TabProcessos);
+        ProcessesPage &page = *d.processos();
+        EXPECT_TRUE(page.Q_Processos->isEmpty());
+        const QString id = field(d, "ID_LINHA_PRODUCAO").asString();
+        QString lineInEditor;
+        modals.inWindow<TF_LinhaProducaoDetalheProcesso>([&](TF_LinhaProducaoDetalheProcesso &p) {
+            lineInEditor = p.DBEditLinha->text();
+            modals.answerMessage(QMessageBox::No, QStringLiteral("Deseja gravar"));
+            p.B_Sair->click();
+        });
+        page.B_IncluiProcesso->click();
+        EXPECT_EQ(lineInEditor, id);
+        EXPECT_EQ(d.MainTable->state(), db::DatasetState::Edit);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from korva_pcp.linha_producao where id_linha_producao = %1 "
+                                       "and possui_etapas_producao = 1").arg(id)),
+                  1);
+        closeDiscarding(d);
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from korva_pcp.linha_producao")), lines + 1);
+    EXPECT_TRUE(failures.empty());
 }

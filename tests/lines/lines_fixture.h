@@ -10,7 +10,7 @@
 #include "hostdb/host_session.h"
 #include "lines/U_LinhaProducao.h"
 #include "lines/U_LinhaProducaoDetalhe.h"
-#include "lines/field_lookup.h"
+#include "lines/common/field_lookup.h"
 #include "platform/core/failure_handler.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"

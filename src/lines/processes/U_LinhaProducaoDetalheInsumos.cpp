@@ -1,8 +1,8 @@
 #include "lines/processes/U_LinhaProducaoDetalheInsumos.h"
 
-#include "host/database_helpers.h"
+#include "lines/common/account_rule.h"
+#include "lines/common/field_lookup.h"
 #include "lines/processes/child_rows.h"
-#include "lines/processes/lookup_field.h"
 #include "platform/ui/line_edit_binding.h"
 #include "platform/ui/message_dialog.h"
 #include "platform/ui/speed_button.h"
@@ -14,15 +14,6 @@
 namespace korva {
 
 namespace {
-
-/// The company clause of the account lookups: accounts of the company or of the company
-/// it is a branch of.
-QString companyClause(const QString &company)
-{
-    return QStringLiteral(" AND ((C.CODIGO_EMPRESA = %1) OR (C.CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA FROM "
-                          "KORVA_FIS.FILIAL E WHERE E.CODIGO_EMPRESA_FILIAL = %1)))")
-        .arg(company);
-}
 
 db::Query *openRow(db::Query &q, const QString &sql, const std::vector<std::pair<QString, db::Value>> &params)
 {
@@ -45,11 +36,14 @@ TF_LinhaProducaoDetalheInsumos::TF_LinhaProducaoDetalheInsumos(QWidget *parent) 
     fields->setObjectName(QStringLiteral("Panel_Insumos"));
     auto *form = new QFormLayout(fields);
     form->setContentsMargins(12, 10, 12, 10);
-    Familia = new LookupField(QStringLiteral("Familia"), DS_MainTable, QStringLiteral("CODIGO_FAMILIA"),
+    Familia = new FieldLookup(QStringLiteral("Familia"), DS_MainTable, QStringLiteral("CODIGO_FAMILIA"),
                               QStringLiteral("DESC_FAMILIA"), fields);
-    Grupo = new LookupField(QStringLiteral("Grupo"), DS_MainTable, QStringLiteral("CODIGO_GRUPO"), QStringLiteral("DESC_GRUPO"),
+    Familia->setEditChars(12);
+    Grupo = new FieldLookup(QStringLiteral("Grupo"), DS_MainTable, QStringLiteral("CODIGO_GRUPO"), QStringLiteral("DESC_GRUPO"),
                             fields);
-    Conta = new LookupField(QStringLiteral("Conta"), DS_MainTable, QStringLiteral("CONTA"), QStringLiteral("DESC_CONTA"), fields);
+    Grupo->setEditChars(12);
+    Conta = new FieldLookup(QStringLiteral("Conta"), DS_MainTable, QStringLiteral("CONTA"), QStringLiteral("DESC_CONTA"), fields);
+    Conta->setEditChars(12);
     form->addRow(QStringLiteral("Família"), Familia);
     form->addRow(QStringLiteral("Grupo"), Grupo);
     form->addRow(QStringLiteral("Conta Débito"), Conta);
@@ -59,7 +53,7 @@ TF_LinhaProducaoDetalheInsumos::TF_LinhaProducaoDetalheInsumos(QWidget *parent) 
     FirstTabField = Familia->edit();
 
     // Connects
-    for (LookupField *lookup : {Familia, Grupo, Conta})
+    for (FieldLookup *lookup : {Familia, Grupo, Conta})
         lookup->setFocusesEdit(false);
     Familia->setLookup(
         [] {
@@ -81,9 +75,7 @@ TF_LinhaProducaoDetalheInsumos::TF_LinhaProducaoDetalheInsumos(QWidget *parent) 
     Conta->setLookup([this] { return sqlContas(); }, 2, 1,
                      [this](const db::Value &code) {
                          child_rows::grava(*MainTable, QStringLiteral("CODIGO_CONTA_DEBITO"), code);
-                         child_rows::grava(*MainTable, QStringLiteral("CONTA"),
-                                           BuscaValor(QStringLiteral("KORVA_FIS.CONTA_CONTABIL"), QStringLiteral("conta"),
-                                                      QStringLiteral("CODIGO_CONTA_CONTABIL"), QString(), code));
+                         child_rows::grava(*MainTable, QStringLiteral("CONTA"), AccountRule::accountNumber(code));
                          ContaExit();
                      });
     Conta->binding()->setExitHandler([this] { ContaExit(); });
@@ -115,12 +107,10 @@ QString TF_LinhaProducaoDetalheInsumos::sqlGrupos() const
 
 QString TF_LinhaProducaoDetalheInsumos::sqlContas() const
 {
-    return QStringLiteral("Select c.codigo_conta_contabil \"Código\", c.conta \"Conta\", c.descricao \"Descrição\", "
-                          "c.codigo_empresa \"Empresa\" from korva_fis.conta_contabil c where c.ativa = 1")
-           + companyClause(child_rows::literalNumero(linha_().codigoEmpresa));
+    return AccountRule::lookupSql(linha_().codigoEmpresa, false);
 }
 
-void TF_LinhaProducaoDetalheInsumos::recusa(const QString &message, const QStringList &columns, LookupField *field)
+void TF_LinhaProducaoDetalheInsumos::recusa(const QString &message, const QStringList &columns, FieldLookup *field)
 {
     ui::MessageDlg(message, ui::MessageType::Warning, ui::mbOK, this);
     for (const QString &column : columns)
@@ -173,18 +163,12 @@ void TF_LinhaProducaoDetalheInsumos::ContaExit()
             child_rows::grava(*MainTable, QString::fromLatin1(column), {});
         return;
     }
-    db::Query q;
-    if (!openRow(q,
-                 QStringLiteral("SELECT CC.CODIGO_CONTA_CONTABIL, CC.CONTA, CC.DESCRICAO FROM KORVA_FIS.CONTA_CONTABIL CC "
-                                "WHERE CC.CONTA = :CONTA AND CC.ATIVA = 1 AND ((CC.CODIGO_EMPRESA = :CODIGO_EMPRESA) OR "
-                                "(CC.CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA FROM KORVA_FIS.FILIAL E WHERE "
-                                "E.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)))"),
-                 {{QStringLiteral("CONTA"), db::Value::real(number.toDouble())},
-                  {QStringLiteral("CODIGO_EMPRESA"), linha_().codigoEmpresa}}))
+    const auto account = AccountRule::findAccount(number, linha_().codigoEmpresa, false);
+    if (!account)
         recusa(QStringLiteral("Conta Contabil não está ativa ou não está cadastrada."),
                {QStringLiteral("CODIGO_CONTA_DEBITO"), QStringLiteral("DESC_CONTA")}, Conta);
-    child_rows::grava(*MainTable, QStringLiteral("DESC_CONTA"), q.field(QStringLiteral("DESCRICAO")).value());
-    child_rows::grava(*MainTable, QStringLiteral("CODIGO_CONTA_DEBITO"), q.field(QStringLiteral("CODIGO_CONTA_CONTABIL")).value());
+    child_rows::grava(*MainTable, QStringLiteral("DESC_CONTA"), account->description);
+    child_rows::grava(*MainTable, QStringLiteral("CODIGO_CONTA_DEBITO"), account->code);
 }
 
 void TF_LinhaProducaoDetalheInsumos::InsumosBeforePost(db::Query &q)

@@ -10,7 +10,7 @@
 
 namespace korva {
 
-class LookupField;
+class FieldLookup;
 
 class TF_LinhaProducaoDetalheInsumos : public TF_DetailGrid5 {
     Q_OBJECT
@@ -25,9 +25,9 @@ public:
     QString sqlGrupos() const;
     QString sqlContas() const;
 
-    LookupField *Familia;  // CODIGO_FAMILIA, DESC_FAMILIA
-    LookupField *Grupo;    // CODIGO_GRUPO, DESC_GRUPO
-    LookupField *Conta;    // CONTA (stored as CODIGO_CONTA_DEBITO), DESC_CONTA
+    FieldLookup *Familia;  // CODIGO_FAMILIA, DESC_FAMILIA
+    FieldLookup *Grupo;    // CODIGO_GRUPO, DESC_GRUPO
+    FieldLookup *Conta;    // CONTA (stored as CODIGO_CONTA_DEBITO), DESC_CONTA
 
 protected:
     void FamiliaExit();
@@ -37,7 +37,7 @@ protected:
 private:
     void InsumosBeforePost(db::Query &q);
     /// A lookup's value not found: the warning, the columns cleared, the focus back.
-    [[noreturn]] void recusa(const QString &message, const QStringList &columns, LookupField *field);
+    [[noreturn]] void recusa(const QString &message, const QStringList &columns, FieldLookup *field);
 
     FonteLinha linha_;
 };

@@ -1,10 +1,10 @@
 #include "lines/processes/U_LinhaProducaoDetalheProcesso.h"
 
 #include "host/database_helpers.h"
+#include "lines/common/field_lookup.h"
 #include "lines/processes/U_LinhaProducaoDetalheProcessoTerminal.h"
 #include "lines/processes/child_grid.h"
 #include "lines/processes/child_rows.h"
-#include "lines/processes/lookup_field.h"
 #include "lines/processes/number_cell_delegate.h"
 #include "lines/processes/process_rules.h"
 #include "platform/ui/check_box_binding.h"
@@ -102,8 +102,9 @@ TF_LinhaProducaoDetalheProcesso::TF_LinhaProducaoDetalheProcesso(QWidget *parent
     QPalette readOnly = DBEditLinha->palette();
     readOnly.setColor(QPalette::Base, readOnly.color(QPalette::Button));
     DBEditLinha->setPalette(readOnly);
-    Processo = new LookupField(QStringLiteral("Processo"), DS_MainTable, QStringLiteral("ID_PROCESSO"),
+    Processo = new FieldLookup(QStringLiteral("Processo"), DS_MainTable, QStringLiteral("ID_PROCESSO"),
                                QStringLiteral("DESCRICAO_PROCESSO"), fields);
+    Processo->setEditChars(12);
     DBEditSequencia = new QLineEdit(fields);
     DBEditSequencia->setObjectName(QStringLiteral("DBEditSequencia"));
     DBEditSequencia->setMaximumWidth(90);
@@ -113,8 +114,9 @@ TF_LinhaProducaoDetalheProcesso::TF_LinhaProducaoDetalheProcesso(QWidget *parent
     DBEditAgrupar->setObjectName(QStringLiteral("DBEditAgrupar"));
     DBEditAgrupar->setMaximumWidth(90);
     upperCase(DBEditAgrupar);
-    Almoxarifado = new LookupField(QStringLiteral("Almoxarifado"), DS_MainTable, QStringLiteral("CODIGO_ALMOXARIFADO"),
+    Almoxarifado = new FieldLookup(QStringLiteral("Almoxarifado"), DS_MainTable, QStringLiteral("CODIGO_ALMOXARIFADO"),
                                    QStringLiteral("DESCRICAO_ALMOXARIFADO"), fields);
+    Almoxarifado->setEditChars(12);
     DBComboSaida = weighingCombo(QStringLiteral("DBComboSaida"), fields);
     DBCheckImprimirEtiqueta = new QCheckBox(QStringLiteral("Imprimir Etiqueta"), fields);
     DBCheckImprimirEtiqueta->setObjectName(QStringLiteral("DBCheckImprimirEtiqueta"));

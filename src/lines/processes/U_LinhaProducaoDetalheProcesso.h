@@ -20,7 +20,7 @@ class DatasetGrid;
 class SpeedButton;
 }  // namespace ui
 
-class LookupField;
+class FieldLookup;
 class TF_LinhaProducaoDetalheProcessoTerminal;
 
 class TF_LinhaProducaoDetalheProcesso : public TF_DetailGrid5 {
@@ -33,11 +33,11 @@ public:
     void vinculaProcessos(db::Query &processos, FonteLinha linha);
 
     QLineEdit *DBEditLinha;         // ID_LINHA_PRODUCAO
-    LookupField *Processo;          // ID_PROCESSO, DESCRICAO_PROCESSO
+    FieldLookup *Processo;          // ID_PROCESSO, DESCRICAO_PROCESSO
     QLineEdit *DBEditSequencia;     // SEQUENCIA
     QComboBox *DBComboEntrada;      // DESCRICAO_ENTRADA
     QLineEdit *DBEditAgrupar;       // AGRUPAR
-    LookupField *Almoxarifado;      // CODIGO_ALMOXARIFADO, DESCRICAO_ALMOXARIFADO
+    FieldLookup *Almoxarifado;      // CODIGO_ALMOXARIFADO, DESCRICAO_ALMOXARIFADO
     QComboBox *DBComboSaida;        // DESCRICAO_SAIDA
     QCheckBox *DBCheckImprimirEtiqueta;
     QCheckBox *DBCheckAnaliseResultado;

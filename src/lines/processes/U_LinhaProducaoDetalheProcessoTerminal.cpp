@@ -2,8 +2,8 @@
 
 #include "framework/C_PesquisaGlobal5.h"
 #include "host/database_helpers.h"
+#include "lines/common/field_lookup.h"
 #include "lines/processes/child_rows.h"
-#include "lines/processes/lookup_field.h"
 #include "platform/ui/data_source.h"
 #include "platform/ui/dataset_grid.h"
 #include "platform/ui/line_edit_binding.h"
@@ -59,7 +59,8 @@ TF_LinhaProducaoDetalheProcessoTerminal::TF_LinhaProducaoDetalheProcessoTerminal
     fields->setObjectName(QStringLiteral("Panel_Estacao"));
     auto *form = new QFormLayout(fields);
     form->setContentsMargins(12, 10, 12, 6);
-    Estacao = new LookupField(QStringLiteral("Estacao"), DS_MainTable, QStringLiteral("ID_PARAMETRO_BALANCA"), QString(), fields);
+    Estacao = new FieldLookup(QStringLiteral("Estacao"), DS_MainTable, QStringLiteral("ID_PARAMETRO_BALANCA"), QString(), fields);
+    Estacao->setEditChars(12);
     form->addRow(QStringLiteral("Código"), Estacao);
     DBTextNomeAlias = nameLabel(QStringLiteral("DBTextNomeAlias"), fields);
     form->addRow(QStringLiteral("Estação Trabalho"), DBTextNomeAlias);

@@ -15,14 +15,14 @@ class DatasetGrid;
 class SpeedButton;
 }  // namespace ui
 
-class LookupField;
+class FieldLookup;
 
 class TF_LinhaProducaoDetalheProcessoTerminal : public TF_DetailGrid5 {
     Q_OBJECT
 public:
     explicit TF_LinhaProducaoDetalheProcessoTerminal(QWidget *parent = nullptr);
 
-    LookupField *Estacao;           // ID_PARAMETRO_BALANCA ("Código")
+    FieldLookup *Estacao;           // ID_PARAMETRO_BALANCA ("Código")
     QLabel *DBTextNomeAlias;        // NOME_ALIAS ("Estação Trabalho")
     QLabel *DBTextEstacao;          // ESTACAO ("Nome Computador")
     ui::DatasetGrid *DBGridProdutos;

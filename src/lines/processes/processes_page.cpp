@@ -221,9 +221,14 @@ bool ProcessesPage::permiteFechar()
 {
     if (child_rows::editando(*Q_Processos))
         Q_Processos->post();
-    if (ProcessRules::permiteFechar(idLinha_))
+    return permiteFechar(idLinha_, this);
+}
+
+bool ProcessesPage::permiteFechar(const db::Value &idLinha, QWidget *parent)
+{
+    if (ProcessRules::permiteFechar(idLinha))
         return true;
-    ui::MessageDlg(ProcessRules::mensagemFechamento(), ui::MessageType::Warning, ui::mbOK, this);
+    ui::MessageDlg(ProcessRules::mensagemFechamento(), ui::MessageType::Warning, ui::mbOK, parent);
     return false;
 }
 

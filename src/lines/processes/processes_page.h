@@ -35,8 +35,11 @@ public:
     void setFonteLinha(FonteLinha fonte) { fonte_ = std::move(fonte); }
     /// Runs before the process editor opens (the line window posts its record there).
     std::function<void()> preparaLinha;
-    /// Whether the line's processes let its window close; shows the warning when not.
+    /// Whether the line's processes let its window close (a process being edited is posted
+    /// first); shows the warning when not.
     bool permiteFechar();
+    /// The same for a line whose page was never built: nothing of it is being edited.
+    static bool permiteFechar(const db::Value &idLinha, QWidget *parent);
 
     db::Query *Q_Processos;
     db::UpdateSql UPD_Processos;

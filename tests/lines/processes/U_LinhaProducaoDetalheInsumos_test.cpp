@@ -2,9 +2,9 @@
 // groups not yet mapped on the line, the debit account of the line's company or its head
 // company), its save checks in order, and the grid on the accounting page.
 #include "framework/C_PesquisaGlobal5.h"
+#include "lines/common/field_lookup.h"
 #include "lines/processes/U_LinhaProducaoDetalheInsumos.h"
 #include "lines/processes/inputs_accounting_grid.h"
-#include "lines/processes/lookup_field.h"
 #include "platform/ui/speed_button.h"
 #include "processes_fixture.h"
 
@@ -38,7 +38,7 @@ protected:
         TF_PesquisaGlobal5::releaseShared();
         ProcessesTest::TearDown();
     }
-    static void type(LookupField *field, const QString &text)
+    static void type(FieldLookup *field, const QString &text)
     {
         field->edit()->setFocus();
         field->edit()->selectAll();
@@ -60,7 +60,7 @@ TEST_F(InputsTest, TheGroupLookupOffersTheFamilysActiveGroupsNotMappedYet)
         EXPECT_TRUE(d.Familia->edit()->hasFocus());
         d.Grupo->button()->click();  // no family yet: no lookup
         type(d.Familia, QStringLiteral("1"));
-        EXPECT_EQ(d.Familia->nameLabel()->text(), QStringLiteral("Embalagens"));
+        EXPECT_EQ(d.Familia->description()->text(), QStringLiteral("Embalagens"));
         modals.inWindow<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5 &p) {
             offered = rows(*p.Query, QStringLiteral("Código Grupo"));
             p.Query->locate(QStringLiteral("Código Grupo"), db::Value::int32(3));
@@ -70,11 +70,11 @@ TEST_F(InputsTest, TheGroupLookupOffersTheFamilysActiveGroupsNotMappedYet)
         d.Grupo->button()->click();
         ASSERT_TRUE(showActive(d));  // active again once the lookup has gone
         EXPECT_TRUE(d.Grupo->edit()->hasFocus());
-        EXPECT_EQ(d.Grupo->nameLabel()->text(), QStringLiteral("Etiquetas Adesivas"));
+        EXPECT_EQ(d.Grupo->description()->text(), QStringLiteral("Etiquetas Adesivas"));
         modals.answerMessage(QMessageBox::Ok, QStringLiteral("Grupo não está cadastrado ou não está ativo."));
         type(d.Grupo, QStringLiteral("4"));
         EXPECT_TRUE(d.MainTable->field(QStringLiteral("CODIGO_GRUPO")).isNull());
-        EXPECT_TRUE(d.Grupo->nameLabel()->text().isEmpty());
+        EXPECT_TRUE(d.Grupo->description()->text().isEmpty());
         EXPECT_TRUE(d.Grupo->edit()->hasFocus());
         modals.answerMessage(QMessageBox::Ok, QStringLiteral("Família não está cadastrada."));
         type(d.Familia, QStringLiteral("99"));
@@ -110,7 +110,7 @@ TEST_F(InputsTest, TheDebitAccountIsTheCompanysOrItsHeadCompanys)
                 modals.answerMessage(QMessageBox::Ok, QStringLiteral("Conta Contabil não está ativa ou não está cadastrada."));
             type(d.Conta, c.typed);
             EXPECT_EQ(d.MainTable->field(QStringLiteral("CODIGO_CONTA_DEBITO")).asInteger(), c.stored);
-            EXPECT_EQ(d.Conta->nameLabel()->text().isEmpty(), c.stored == 0);
+            EXPECT_EQ(d.Conta->description()->text().isEmpty(), c.stored == 0);
             if (!c.stored) {
                 // The number typed stays: emptied, the edit clears the account and leaves.
                 EXPECT_TRUE(d.Conta->edit()->hasFocus());

@@ -2,9 +2,9 @@
 // taken without asking the database), refused when unknown or already used with the
 // row's type, and the products the station is restricted to, written at once.
 #include "framework/C_PesquisaGlobal5.h"
+#include "lines/common/field_lookup.h"
 #include "lines/processes/U_LinhaProducaoDetalheProcesso.h"
 #include "lines/processes/U_LinhaProducaoDetalheProcessoTerminal.h"
-#include "lines/processes/lookup_field.h"
 #include "lines/processes/processes_page.h"
 #include "platform/ui/speed_button.h"
 #include "processes_fixture.h"

@@ -2,9 +2,9 @@
 // the duplicate-process check, the process and warehouse look-ups, and the stations of
 // the process by type.
 #include "framework/C_PesquisaGlobal5.h"
+#include "lines/common/field_lookup.h"
 #include "lines/processes/U_LinhaProducaoDetalheProcesso.h"
 #include "lines/processes/U_LinhaProducaoDetalheProcessoTerminal.h"
-#include "lines/processes/lookup_field.h"
 #include "lines/processes/processes_page.h"
 #include "platform/ui/speed_button.h"
 #include "processes_fixture.h"
@@ -175,7 +175,7 @@ TEST_F(ProcessEditorTest, AProcessOrWarehouseNotRegisteredGoesToTheErrorDialog)
         d.Processo->edit()->selectAll();
         QTest::keyClicks(d.Processo->edit(), QStringLiteral("4"));
         d.Almoxarifado->edit()->setFocus();
-        EXPECT_EQ(d.Processo->nameLabel()->text(), QStringLiteral("Embalagem Primária"));
+        EXPECT_EQ(d.Processo->description()->text(), QStringLiteral("Embalagem Primária"));
         d.Almoxarifado->edit()->selectAll();
         QTest::keyClicks(d.Almoxarifado->edit(), QStringLiteral("777"));
         QTest::keyClick(d.Almoxarifado->edit(), Qt::Key_Tab);
@@ -204,7 +204,7 @@ TEST_F(ProcessEditorTest, TheWarehouseLookupOffersTheLineCompanysWarehouses)
             p.B_OK->click();
         });
         d.Almoxarifado->button()->click();
-        EXPECT_EQ(d.Almoxarifado->nameLabel()->text(), QStringLiteral("Insumos de Testes"));
+        EXPECT_EQ(d.Almoxarifado->description()->text(), QStringLiteral("Insumos de Testes"));
         d.B_Grava->click();
     });
     page.B_IncluiProcesso->click();

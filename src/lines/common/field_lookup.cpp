@@ -1,4 +1,4 @@
-#include "lines/field_lookup.h"
+#include "lines/common/field_lookup.h"
 
 #include "framework/C_PesquisaGlobal5.h"
 #include "platform/ui/line_edit_binding.h"
@@ -71,10 +71,12 @@ void FieldLookup::check()
 
 void FieldLookup::pesquisa()
 {
-    if (!sql_)
+    const QString sql = sql_ ? sql_() : QString();
+    if (sql.isEmpty())
         return;
-    edit_->setFocus(Qt::OtherFocusReason);
-    const db::Value chosen = TF_PesquisaGlobal5::shared().Open(sql_(), 1, defaultField_, defaultOperator_, pgWordSearch, QString());
+    if (focusesEdit_)
+        edit_->setFocus(Qt::OtherFocusReason);
+    const db::Value chosen = TF_PesquisaGlobal5::shared().Open(sql, 1, defaultField_, defaultOperator_, pgWordSearch, QString());
     if (!chosen.isNull() && chosen_)
         chosen_(chosen);
 }

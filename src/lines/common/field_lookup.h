@@ -10,6 +10,7 @@
 //
 // The button (and F3 in the edit while the button is enabled) focuses the edit and opens
 // the dialog with result column 1; a value chosen (not Null) goes to the chosen handler.
+// The line's detail window and the editors of the line's child rows use it alike.
 
 #include "platform/db/query.h"
 
@@ -44,9 +45,11 @@ public:
     QLabel *description() const { return description_; }
     ui::LineEditBinding *binding() const { return binding_; }
 
-    /// The lookup: its query (built when the button is clicked), default search column and
-    /// operator, and what a chosen value does.
+    /// The lookup: its query (built when the button is clicked; an empty one opens nothing),
+    /// default search column and operator, and what a chosen value does.
     void setLookup(SqlText sql, int defaultField, int defaultOperator, Chosen chosen);
+    /// Whether the button focuses the edit before the dialog opens (it does unless told).
+    void setFocusesEdit(bool on) { focusesEdit_ = on; }
     /// The exit check, run when the edit is left and by the chosen handler's caller.
     void setExitCheck(std::function<void()> check);
     /// Runs the exit check now.
@@ -83,6 +86,7 @@ private:
     int defaultOperator_ = 1;
     Chosen chosen_;
     std::function<void()> check_;
+    bool focusesEdit_ = true;
 };
 
 }  // namespace korva

@@ -1,4 +1,4 @@
-#include "lines/account_rule.h"
+#include "lines/common/account_rule.h"
 
 #include "host/database_helpers.h"
 #include "platform/db/query.h"
