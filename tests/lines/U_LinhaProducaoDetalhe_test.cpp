@@ -477,8 +477,6 @@ TEST_F(ChildPagesTest, EachPageShowsTheRowsOfTheLineOpenedAndIsReadWhenFirstShow
             d.PageControl1->setCurrentWidget(d.TabContabilidade);
             ASSERT_NE(d.InsumosContabil->built(), nullptr);
             EXPECT_TRUE(d.insumos()->DBGridInsumos->isVisible());
-            QCoreApplication::processEvents();  // pending layout requests
-            EXPECT_GE(d.insumos()->height(), d.insumos()->minimumSizeHint().height());  // the page made room for it
             EXPECT_EQ(d.insumos()->Q_Insumos->recordCount(), rowsOf("linha_producao_contabil", line));
             d.B_Sair->click();
         });

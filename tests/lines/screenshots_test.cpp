@@ -1,6 +1,7 @@
 // Pictures of the line registry as a plant user sees it, saved under the build folder
 // (screenshots/): the list and every page of the detail window on a filled line.
 #include "lines_fixture.h"
+#include "lines/processes/inputs_accounting_grid.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,6 +34,7 @@ TEST_F(LinesScreenshotTest, ListAndEveryPageOfTheDetailWindow)
                         "lote_abate_etiqueta = 1, conta_debito_custos_indiretos = 4, conta_credito_custos_indiretos = 10, "
                         "id_historico_custos_indiretos = 2, conta_credito_produto_acabado = 8, id_historico_produto_acabado = 3, "
                         "id_historico_insumos = 4 where id_linha_producao = 1"));
+    exec(QStringLiteral("update korva.config_korva set utiliza_ctb_custo = 1"));
     TF_LinhaProducao &w = showList();
     w.resize(640, 460);
     w.MainTable->setRecNo(0);
@@ -43,6 +45,9 @@ TEST_F(LinesScreenshotTest, ListAndEveryPageOfTheDetailWindow)
                 continue;
             d.PageControl1->setCurrentIndex(page);
             save(&d, QStringLiteral("detalhe_linha_%1").arg(d.PageControl1->widget(page)->objectName()));
+            // A page built when first shown gets the room it needs in the page around it.
+            if (d.PageControl1->widget(page) == d.TabContabilidade)
+                EXPECT_GE(d.insumos()->height(), d.insumos()->minimumSizeHint().height());
         }
         d.B_Sair->click();
     });

@@ -39,7 +39,6 @@ FieldLookup::FieldLookup(const QString &name, ui::DataSource *source, const QStr
         description_->setFrameShape(QFrame::StyledPanel);
         description_->setMinimumWidth(170);
         description_->setMinimumHeight(edit_->sizeHint().height());
-        description_->setTextInteractionFlags(Qt::TextSelectableByMouse);
         new ui::TextBinding(description_, source, descriptionColumn);
         row->addWidget(description_, 1);
     } else {
