@@ -2,7 +2,9 @@
 // address, movement types, accounts, histories, lot, origin, layout), against the raw
 // sqlite3 fetches of the same statements: the list's read of the line with its joins, and
 // what the window's show reads (user types, installation settings, the line's users, the
-// plant's shifts). Target: opening costs at most three times the raw fetches.
+// plant's shifts). The pages of the line's processes, indicators and inputs accounting are
+// built, and their lists read, only when first shown: opening on "Geral" reads none of
+// them. Target: opening costs at most three times the raw fetches.
 #include "hostdb/demo_plant.h"
 #include "lines/U_LinhaProducao.h"
 #include "lines/U_LinhaProducaoDetalhe.h"

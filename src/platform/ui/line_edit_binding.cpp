@@ -23,8 +23,11 @@ void LineEditBinding::display(const db::Value &value)
     const auto f = field();
     if (f && f->dataType() == db::FieldType::String && f->size() > 0)
         edit()->setMaxLength(f->size());
-    // A number shows the decimals its column keeps.
-    edit()->setText(f ? db::displayText(value, f->dataType(), f->scale()) : value.toText());
+    // A number shows the decimals its column keeps. The same text is not set again (a
+    // record going into edit shows every value anew; laying the text out again is wasted).
+    const QString text = f ? db::displayText(value, f->dataType(), f->scale()) : value.toText();
+    if (edit()->text() != text)
+        edit()->setText(text);
     edit()->setCursorPosition(0);
 }
 
