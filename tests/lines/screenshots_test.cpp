@@ -46,8 +46,9 @@ TEST_F(LinesScreenshotTest, ListAndEveryPageOfTheDetailWindow)
             d.PageControl1->setCurrentIndex(page);
             save(&d, QStringLiteral("detalhe_linha_%1").arg(d.PageControl1->widget(page)->objectName()));
             // A page built when first shown gets the room it needs in the page around it.
-            if (d.PageControl1->widget(page) == d.TabContabilidade)
+            if (d.PageControl1->widget(page) == d.TabContabilidade) {
                 EXPECT_GE(d.insumos()->height(), d.insumos()->minimumSizeHint().height());
+            }
         }
         d.B_Sair->click();
     });
