@@ -97,7 +97,7 @@ AutomationPage::AutomationPage(ui::DataSource *source, QWidget *parent) : QWidge
     addRow(caption(QStringLiteral("LabelEsteira"), this), pnlEsteira, DBLookupComboBoxEsteira);
 
     // Time-out: for weighing, or for the controller's ping (one caption shown at a time).
-    DBEditTimeout = edit("DBEditTimeout", "TIMEOUT_PESAGEM", 8);
+    DBEditTimeout = edit("DBEditTimeout", "TIMEOUT_PESAGEM", 8, true);
     LabelMilisegundos = caption(QStringLiteral("LabelMilisegundos"), this);
     auto *timeout = holder(this, {DBEditTimeout, LabelMilisegundos});
     LabelTimeoutPesagem = caption(QStringLiteral("LabelTimeoutPesagem"), this);
@@ -107,12 +107,12 @@ AutomationPage::AutomationPage(ui::DataSource *source, QWidget *parent) : QWidge
     grid->addWidget(LabelTimeoutPing, row, 0);
     addRow(LabelTimeoutPesagem, timeout, DBEditTimeout);
 
-    DBEditHost = edit("DBEditHost", "HOST_AUTOMATIZACAO", 24);
+    DBEditHost = edit("DBEditHost", "HOST_AUTOMATIZACAO", 24, false);
     pnlHost = holder(this, {DBEditHost});
     pnlHost->setObjectName(QStringLiteral("pnlHost"));
     labelHost_ = caption(QStringLiteral("LabelHost"), this);
     addRow(labelHost_, pnlHost, DBEditHost);
-    DBEditPorta = edit("DBEditPorta", "PORT_AUTOMATIZACAO", 6);
+    DBEditPorta = edit("DBEditPorta", "PORT_AUTOMATIZACAO", 6, true);
     pnlPorta = holder(this, {DBEditPorta});
     pnlPorta->setObjectName(QStringLiteral("pnlPorta"));
     labelPorta_ = caption(QStringLiteral("LabelPorta"), this);
@@ -129,8 +129,7 @@ AutomationPage::AutomationPage(ui::DataSource *source, QWidget *parent) : QWidge
     layout(LayoutPreEtqProduto, "LayoutPreEtqProduto", "ID_LAYOUT_PRE_ETQ_PRODUTO", "DESCRICAO_ETQPROD");
     layout(LayoutPreEtqQuantidade, "LayoutPreEtqQuantidade", "ID_LAYOUT_PRE_ETQ_QUANTIDADE", "DESCRICAO_ETQQTD");
     layout(LayoutEtiquetaErro, "LayoutEtiquetaErro", "ID_LAYOUT_PRE_ETQ_ERRO", "DESCRICAO_ETQERRO");
-    DBEditCodigoLinha = edit("DBEditCodigoLinha", "PRE_ETIQUETA_LINHAPRODUCAO", 12);
-    DBEditCodigoLinha->setAlignment(Qt::AlignLeft);
+    DBEditCodigoLinha = edit("DBEditCodigoLinha", "PRE_ETIQUETA_LINHAPRODUCAO", 12, false);
     addRow(caption(QStringLiteral("LabelCodigoLinha"), this), holder(this, {DBEditCodigoLinha}), DBEditCodigoLinha);
 
     // Options
@@ -166,11 +165,11 @@ QCheckBox *AutomationPage::check(const QString &column)
     return box;
 }
 
-QLineEdit *AutomationPage::edit(const char *name, const char *column, int chars)
+QLineEdit *AutomationPage::edit(const char *name, const char *column, int chars, bool number)
 {
     auto *line = new QLineEdit(this);
     line->setObjectName(QString::fromLatin1(name));
-    line->setAlignment(Qt::AlignRight);
+    line->setAlignment(number ? Qt::AlignRight : Qt::AlignLeft);
     line->setFixedWidth(line->fontMetrics().horizontalAdvance(QLatin1Char('0')) * chars + 14);
     new ui::LineEditBinding(line, source_, QString::fromLatin1(column));
     return line;

@@ -76,7 +76,7 @@ public:
 
 private:
     QCheckBox *check(const QString &column);
-    QLineEdit *edit(const char *name, const char *column, int chars);
+    QLineEdit *edit(const char *name, const char *column, int chars, bool number);
     void EsteiraChange();
     void resetaAutomacao();
     void PreEtiquetaClick(QCheckBox *clicked);
