@@ -212,6 +212,8 @@ void AutomationPage::abreEsteiras()
 
 void AutomationPage::lembraEsteira()
 {
+    if (Q_Esteira->isActive() && DBLookupComboBoxEsteira->currentIndex() >= 0)
+        Q_Esteira->setRecNo(DBLookupComboBoxEsteira->currentIndex());
     vEsteira = esteira();
     vControle = false;
 }
@@ -219,13 +221,12 @@ void AutomationPage::lembraEsteira()
 void AutomationPage::atualizaPainelAutomacao(bool mostrando)
 {
     const QString supplier = esteira();
-    // A conveyor that neither weighs through a serial scale nor pings keeps no time-out. Only
-    // a change of supplier clears it: opening a line leaves its stored settings alone.
+    // On a change of supplier only a serial scale keeps its weighing time-out (an Aplipack
+    // line is given its ping time-out anew). Opening a line leaves its stored time-out alone.
     if (!mostrando && ligado(kConveyorColumn) && supplier != kSerial)
         altera(QStringLiteral("TIMEOUT_PESAGEM"), {});
     const bool aplipack = supplier == kAplipack;
-    for (QWidget *w : {static_cast<QWidget *>(DBEditTimeout), static_cast<QWidget *>(LabelTimeoutPesagem),
-                       static_cast<QWidget *>(LabelTimeoutPing), static_cast<QWidget *>(LabelMilisegundos)})
+    for (QWidget *w : std::initializer_list<QWidget *>{DBEditTimeout, LabelTimeoutPesagem, LabelTimeoutPing, LabelMilisegundos})
         w->setEnabled(true);
     LabelTimeoutPesagem->setVisible(!aplipack);
     LabelTimeoutPing->setVisible(aplipack);

@@ -320,6 +320,7 @@ TEST_F(AutomationPageTest, TheSettingsAreSavedWithTheLineAndShownWhenItIsOpenedA
         EXPECT_FALSE(p.DBCheckBoxEtiquetaQuantidade->isEnabled());
         EXPECT_TRUE(p.DBCheckBoxIdAlfanumerico->isChecked());
         EXPECT_EQ(p.vEsteira, QStringLiteral("Aplipack"));
+        EXPECT_EQ(p.Q_Esteira->field(QStringLiteral("CODIGO")).asString(), QStringLiteral("Aplipack"));  // the list follows
         d.B_Sair->click();
     });
     EXPECT_TRUE(modals.messages().isEmpty());
