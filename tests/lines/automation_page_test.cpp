@@ -326,3 +326,21 @@ TEST_F(AutomationPageTest, TheSettingsAreSavedWithTheLineAndShownWhenItIsOpenedA
     EXPECT_TRUE(modals.messages().isEmpty());
     EXPECT_TRUE(failures.empty());
 }
+
+TEST_F(AutomationPageTest, TheTimeoutCaptionSpeaksTheSessionsLanguage)
+{
+    const struct {
+        int language;
+        const char *weighing, *ping;
+    } cases[] = {{2, "Timeout Pesaje", "Timeout Ping"}, {3, "Weighing Timeout", "Ping Timeout"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        dispatcher.setActiveLanguage(c.language);
+        for (const int line : {kTorfresmaLine, kAplipackLine}) {
+            inLine(line, [&](TF_LinhaProducaoDetalhe &d) {
+                EXPECT_EQ(timeoutCaption(page(d)), QString::fromUtf8(line == kAplipackLine ? c.ping : c.weighing));
+                d.B_Sair->click();
+            });
+        }
+    }
+}
