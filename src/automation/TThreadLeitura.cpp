@@ -582,7 +582,10 @@ void TThreadLeitura::run()
             if (!FRetorno.isEmpty()) {
                 Log(QStringLiteral("Valor Retorno GetValue(PLC) valido: ") + FRetorno);
                 emit registroLido(FRetorno);
-                fila([this] { Sincronizar(); });
+                // Waits for the step: on a PLC line it lowers the handshake tags, and only
+                // then may the PLC write the next box's data tags; reading on before that
+                // could read a box half old and half new.
+                ui::runOnUiThread([this] { Sincronizar(); }, parada());
                 if (repeteRegistro())
                     FStringAnterior = FRetorno;
                 // The checks and the registration run only for a reading without error.

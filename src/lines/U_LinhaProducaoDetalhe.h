@@ -10,9 +10,9 @@
 // InputsAccountingGrid); each is built, and its list read, the first time it is shown
 // (ui::LazyPage), and reread at every later show of the window (AbreProcessos,
 // AbreIndicadores, AbreInsumosContabil). The close check of the processes runs whether
-// or not their page was built. Pages "API Integração" and "Automação" are filled by their
-// own editors: their tabs are here, empty, and the window's show and new-line steps call
-// atualizaPainelAutomacao and DesabilitaEtiquetaErro, where those editors join.
+// or not their page was built. The pages "Automação" and "API Integração" are their own
+// widgets (AutomationPage, IntegrationPage); show and new-line steps reach the first
+// through atualizaPainelAutomacao and DesabilitaEtiquetaErro.
 
 #include "framework/C_DetailGrid5.h"
 #include "lines/processes/line_context.h"
@@ -34,6 +34,8 @@ class SpeedButton;
 }  // namespace ui
 
 class AccountingPage;
+class AutomationPage;
+class IntegrationPage;
 class CheckColumnDelegate;
 class ChoiceColumnDelegate;
 class FieldLookup;
@@ -124,10 +126,9 @@ public:
     IndicatorsPage *indicadores();
     InputsAccountingGrid *insumos();
 
-    /// The conveyor supplier the line had when the window was shown.
-    QString vEsteira;
-    /// Set while the window itself changes the two coupled pre-label boxes.
-    bool vControle = false;
+    // Pages "API Integração" and "Automação"
+    IntegrationPage *Integracao;
+    AutomationPage *Automacao;
     /// utiliza_ctb_custo of the installation, read at every show.
     int UtilizaCtbCusto = 0;
 
@@ -161,8 +162,8 @@ protected:
     void AbreIndicadores();
     void AbreInsumosContabil();
     bool ProcessosPermitemFechar();
-    // Where the editor of the automation page joins the window's steps.
-    void atualizaPainelAutomacao() {}
+    // The automation page follows the line's values.
+    void atualizaPainelAutomacao();
 
 private:
     void buildHeader(QWidget *header);
