@@ -78,6 +78,10 @@ bool CicloCaixa::processar(const QString &registro, const QString &erroLeitura, 
     e.FRetorno = registro;
     e.vERRO = erroLeitura;
     try {
+        // Until a box names its own line, the window's line is the box's: an error label
+        // of the run's first readings takes its layout.
+        if (!e.Q_LinhaProducao.isActive() && estacao_.idLinhaJanela != 0)
+            abrirLinha(estacao_.idLinhaJanela);
         if (e.FRetorno.isEmpty()) {
             if (!e.vERRO.isEmpty())
                 caminhoErro(parada);
@@ -220,18 +224,23 @@ void CicloCaixa::verificarPreEtiqueta()
     }
     e.vLinhaProducao = pe.field(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger();
     e.vEmpresa = pe.field(QStringLiteral("CODIGO_EMPRESA")).asFloat();
-    db::Query &linha = e.Q_LinhaProducao;
-    linha.close();
-    linha.sql() = ciclo_sql::Q_LinhaProducao();
-    linha.param(QStringLiteral("id_linha_producao")).setAsInteger(e.vLinhaProducao);
-    linha.open();
-    if (!linha.isEmpty())
-        e.vImprimiEtiquetaErro = linha.field(QStringLiteral("IMPRIME_ETIQUETA_ERRO")).asInteger();
+    abrirLinha(e.vLinhaProducao);
+    if (!e.Q_LinhaProducao.isEmpty())
+        e.vImprimiEtiquetaErro = e.Q_LinhaProducao.field(QStringLiteral("IMPRIME_ETIQUETA_ERRO")).asInteger();
     else
         e.vERRO = erro::ERROR_0014;
     // A sample box not yet collected is held back whatever its line.
     if (pe.field(QStringLiteral("AMOSTRA")).asString() == QLatin1String("S") && pe.field(QStringLiteral("DATA_COLETA_AMOSTRA")).isNull())
         e.vERRO = erro::ERROR_0018;
+}
+
+void CicloCaixa::abrirLinha(int idLinha)
+{
+    db::Query &linha = e.Q_LinhaProducao;
+    linha.close();
+    linha.sql() = ciclo_sql::Q_LinhaProducao();
+    linha.param(QStringLiteral("id_linha_producao")).setAsInteger(idLinha);
+    linha.open();
 }
 
 void CicloCaixa::verificarPeso()

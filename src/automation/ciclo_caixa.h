@@ -66,6 +66,8 @@ private:
     void verificar();
     void lerRegistro();
     void verificarPreEtiqueta();
+    /// Opens the box's line row (Q_LinhaProducao) for that line.
+    void abrirLinha(int idLinha);
     void verificarPeso();
     void registrar();
     void caminhoErro(std::stop_token parada);
