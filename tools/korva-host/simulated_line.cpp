@@ -3,14 +3,9 @@
 #include "hostdb/demo_automation.h"
 #include "hostdb/demo_production.h"
 #include "simulator_process.h"
+#include "station_pilot.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QComboBox>
 #include <QDir>
-#include <QEvent>
-#include <QTimer>
-#include <QWidget>
 
 #include <chrono>
 #include <cstdio>
@@ -104,12 +99,12 @@ SimulatedLine::SimulatedLine(const QString &kind, const QString &folder, db::Con
     }
     process_ = iniciar(korvaSim, arguments, QStringLiteral("simulador"));
     say(QStringLiteral("simulador da linha \"%1\" pronto").arg(line_));
-    qApp->installEventFilter(this);
+    pilot_ = std::make_unique<StationPilot>(line_);
 }
 
 SimulatedLine::~SimulatedLine()
 {
-    qApp->removeEventFilter(this);
+    pilot_.reset();
     for (auto *p : {&process_, &printer_}) {
         if (*p) {
             (*p)->stop();
@@ -130,35 +125,6 @@ std::unique_ptr<sim::SimulatorProcess> SimulatedLine::iniciar(const QString &pro
         throw std::runtime_error(("o " + nome + " não ficou pronto: " + processo->errorOutput()).toStdString());
     say(QStringLiteral("%1 pronto (%2)").arg(nome, pronto));
     return processo;
-}
-
-bool SimulatedLine::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Show && !piloted_ && watched->isWidgetType()
-        && watched->objectName() == QLatin1String("F_ProducaoAutomatizada")) {
-        piloted_ = static_cast<QWidget *>(watched);
-        QPointer<QWidget> station = piloted_;
-        QTimer::singleShot(0, this, [this, station] {
-            if (station)
-                pilot(station);
-        });
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-void SimulatedLine::pilot(QWidget *station)
-{
-    auto *linha = station->findChild<QComboBox *>(QStringLiteral("DBLookupComboBox1"));
-    auto *iniciar = station->findChild<QAbstractButton *>(QStringLiteral("btnInicio"));
-    const int indice = linha ? linha->findText(line_) : -1;
-    if (indice < 0 || !iniciar) {
-        say(QStringLiteral("a linha \"%1\" não está na lista da estação").arg(line_));
-        return;
-    }
-    linha->setCurrentIndex(indice);
-    emit linha->activated(indice);
-    iniciar->click();
-    say(QStringLiteral("estação iniciada na linha \"%1\"").arg(line_));
 }
 
 }  // namespace korva::host

@@ -7,7 +7,6 @@
 // are stopped when this object goes, also on failure.
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -24,6 +23,8 @@ class SimulatorProcess;
 
 namespace korva::host {
 
+class StationPilot;
+
 class SimulatedLine : public QObject {
     Q_OBJECT
 public:
@@ -36,18 +37,14 @@ public:
     /// The description of the demo line simulated.
     QString lineDescription() const { return line_; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void pilot(QWidget *station);
     std::unique_ptr<sim::SimulatorProcess> iniciar(const QString &programa, const QStringList &argumentos, const QString &nome);
 
     QString line_;
     QTemporaryDir folder_;
     std::unique_ptr<sim::SimulatorProcess> printer_;
     std::unique_ptr<sim::SimulatorProcess> process_;
-    QPointer<QWidget> piloted_;
+    std::unique_ptr<StationPilot> pilot_;
 };
 
 }  // namespace korva::host
