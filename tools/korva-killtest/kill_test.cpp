@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <random>
@@ -135,7 +136,10 @@ KillTest::Result KillTest::run()
     const QString registroEstacao = QDir(pasta).filePath(QStringLiteral("station.log"));
 
     std::mt19937 aleatorio(options_.seed);
-    std::uniform_int_distribution<int> atraso(0, options_.maxDelayMs);
+    // Every other kill falls within the first 40 ms of the next box (sent right after the
+    // reply): its checks and its writes; the others anywhere up to the longest delay.
+    std::uniform_int_distribution<int> atrasoLongo(0, options_.maxDelayMs);
+    std::uniform_int_distribution<int> atrasoCurto(0, std::min(40, options_.maxDelayMs));
     qint64 proxima = planta.primeira;
     for (int rodada = 1; rodada <= options_.kills && r.failure.isEmpty(); ++rodada) {
         // The controller sends again the box the station was killed on, then new ones.
@@ -163,7 +167,7 @@ KillTest::Result KillTest::run()
         if (!controlador.journal().waitFor(sim::SimEvent::Kind::Received, 1, 60s)) {
             r.failure = QStringLiteral("a estação não respondeu à primeira caixa em 60 s (veja %1)").arg(registroEstacao);
         } else {
-            const int ms = atraso(aleatorio);
+            const int ms = rodada % 2 == 0 ? atrasoCurto(aleatorio) : atrasoLongo(aleatorio);
             pausa(ms);
             if (estacao.state() == QProcess::NotRunning) {
                 r.failure = QStringLiteral("a estação terminou sozinha na rodada %1 (veja %2)").arg(rodada).arg(registroEstacao);

@@ -3,7 +3,7 @@
 // box row without its success row. On a demo plant of its own it runs korva-sim's
 // Torfresma controller with a steady box stream and korva-host as the station on that line
 // (labels to a printer sink), kills the station with SIGKILL at a random moment after it
-// answered its first box, starts both again (the box in flight when the station died is
+// answered its first box (every other time within the next box's first 40 ms), starts both again (the box in flight when the station died is
 // sent again), and after the last kill counts what the database holds.
 
 #include <QString>
