@@ -11,6 +11,7 @@
 #include "platform/core/failure_handler.h"
 #include "platform/core/user_notice.h"
 #include "platform/db/query.h"
+#include "platform/ui/ui_thread.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -497,9 +498,12 @@ void TThreadLeitura::enfileirarAguardando()
     fila([this] { Aguardando(); });
 }
 
-void TThreadLeitura::enfileirarSincronizar()
+void TThreadLeitura::executarSincronizar()
 {
-    fila([this] { Sincronizar(); });
+    // Waits for the step: on a PLC line it lowers the handshake tags, and only then may the
+    // PLC write the next box's data tags; reading on before that could read a box half old
+    // and half new.
+    ui::runOnUiThread([this] { Sincronizar(); }, parada());
 }
 
 void TThreadLeitura::responderControlador(const QString &texto)

@@ -91,7 +91,8 @@ public:
     /// Queued: the window's list is read again.
     void enfileirarAtualizacao();
     void enfileirarAguardando();
-    void enfileirarSincronizar();
+    /// Runs Sincronizar on the user-interface thread and waits for it (or for the stop).
+    void executarSincronizar();
     /// Queued: a reply to the controller of a "Torfresma" / "WR Automação" line.
     void responderControlador(const QString &texto);
 

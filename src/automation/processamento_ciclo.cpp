@@ -9,7 +9,7 @@ public:
     explicit Saida(TThreadLeitura &leitura) : leitura(leitura) {}
 
     void Log(const QString &texto) override { leitura.Log(texto); }
-    void Sincronizar() override { leitura.enfileirarSincronizar(); }
+    void Sincronizar() override { leitura.executarSincronizar(); }
     void responderControlador(const QString &texto) override { leitura.responderControlador(texto); }
     void codigoSIF(const QString &sif) override
     {

@@ -3,9 +3,12 @@
 #include "framework/C_PesquisaGlobal5.h"
 #include "host/database_helpers.h"
 #include "lines/accounting_page.h"
+#include "lines/automation_page.h"
 #include "lines/check_column_delegate.h"
 #include "lines/choice_column_delegate.h"
 #include "lines/field_lookup.h"
+#include "lines/integration_page.h"
+#include "lines/layout_lookup.h"
 #include "lines/line_texts.h"
 #include "lines/shift_rules.h"
 #include "platform/core/failure_handler.h"
@@ -84,6 +87,16 @@ QGridLayout *gridOf(QWidget *page)
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(5);
     return grid;
+}
+
+// A page whose controls are a widget of their own.
+template <typename Page>
+Page *fill(QWidget *tab, Page *content)
+{
+    auto *layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    return content;
 }
 
 QLineEdit *numberEdit(QWidget *parent, const QString &name, int chars)
@@ -169,6 +182,8 @@ TF_LinhaProducaoDetalhe::TF_LinhaProducaoDetalhe(QWidget *parent) : TF_DetailGri
     buildLoteAbate();
     buildUsuarios();
     buildLookups();
+    Integracao = fill(TabApiIntegracao, new IntegrationPage(DS_MainTable, TabApiIntegracao));
+    Automacao = fill(TabAutomacao, new AutomationPage(DS_MainTable, TabAutomacao));
     AccountingPage::wireAccount(ContaConsumo, QStringLiteral("CODIGO_CONTA_CONTABIL_CONSUMO"), QStringLiteral("CONTA"),
                                 QStringLiteral("DESC_CONTA_CONTABIL_CONSUMO"), true,
                                 S("Conta Contabil não é de ultimo nível ou não cadastrada."), [this] { return empresa(); });
@@ -684,26 +699,8 @@ void TF_LinhaProducaoDetalhe::buildLookups()
         set("DESC_ENDERECO_ALMOXARIFADO", description);
     });
 
-    const auto layoutCheck = [=, this](const char *keyColumn, const char *descriptionColumn) {
-        return [=, this] {
-            const db::Value key = typed(keyColumn);
-            if (FieldLookup::isEmptyKey(key)) {
-                set(descriptionColumn, {});
-                return;
-            }
-            const db::Value description = BuscaValor(QStringLiteral("KORVA_VEN.LAYOUT_EXP L"), QStringLiteral("DESCRICAO"),
-                                                     QStringLiteral("ID_LAYOUT_EXP"), QStringLiteral("ATIVO = 1"), key);
-            if (description.isNull()) {
-                aviso(S("Etiqueta não Cadastrada no Sistema!"));
-                throw Abort();
-            }
-            set(descriptionColumn, description);
-        };
-    };
-    LayoutEntrada->setLookup([] { return S("SELECT L.ID_LAYOUT_EXP \"Código\" , L.DESCRICAO \"Descrição\" FROM KORVA_VEN.LAYOUT_EXP L "
-                                           "WHERE L.ATIVO = 1"); },
-                             2, 3, storeKey(LayoutEntrada, QStringLiteral("ID_LAYOUT_ETQ_ENTRADA_DESOSSA")));
-    LayoutEntrada->setExitCheck(layoutCheck("ID_LAYOUT_ETQ_ENTRADA_DESOSSA", "DESCRICAO_ETIQUETA"));
+    wireLayoutLookup(LayoutEntrada, QStringLiteral("ID_LAYOUT_ETQ_ENTRADA_DESOSSA"), QStringLiteral("DESCRICAO_ETIQUETA"),
+                     LayoutFormat::Any);
 
     MovimentoRetorno->setLookup([] { return S("SELECT /*PRG #5106*/ codigo_tipo_movimentacao \"Código\", descricao \"Descrição\", "
                                               "especie_relacionada \"Espécie\" FROM KORVA_MAT.TIPO_MOVIMENTACAO WHERE operacao = 'E'"); },
@@ -823,6 +820,7 @@ void TF_LinhaProducaoDetalhe::FormShow()
     for (Q_TipoUsuario->first(); !Q_TipoUsuario->eof(); Q_TipoUsuario->next())
         types << ChoiceColumnDelegate::Choice{Q_TipoUsuario->field(0).asString(), Q_TipoUsuario->field(1).asString()};
     TipoUsuarioColumn->setChoices(types);
+    Automacao->abreEsteiras();
     {
         db::Query config;
         config.sql() = QStringList{QStringLiteral("select utiliza_ctb_custo from korva.config_korva")};
@@ -854,8 +852,7 @@ void TF_LinhaProducaoDetalhe::FormShow()
     if (UtilizaCtbCusto == 1)
         AbreInsumosContabil();
     AplicaProducaoConjunta();
-    vEsteira = campo(QStringLiteral("FORNECEDOR_ESTEIRA_AUTOMAT")).asString();
-    vControle = false;
+    Automacao->lembraEsteira();
     atualizaPainelAutomacao();
     PageControl1Change();
 }
@@ -964,7 +961,12 @@ void TF_LinhaProducaoDetalhe::MostraRetornoMateriaPrima()
 
 void TF_LinhaProducaoDetalhe::DesabilitaEtiquetaErro()
 {
-    // The error-label layout lives on the automation page, whose editor disables it here.
+    Automacao->DesabilitaEtiquetaErro();
+}
+
+void TF_LinhaProducaoDetalhe::atualizaPainelAutomacao()
+{
+    Automacao->atualizaPainelAutomacao(mostrando_);
 }
 
 void TF_LinhaProducaoDetalhe::abreUsuarios()

@@ -5,11 +5,12 @@
 // allowed on the line (written at once). Saving is the framework's (post, apply, commit),
 // with the checks of the list window's MainTableBeforePost.
 //
-// Pages "Processos de Produção", "Indicadores", "API Integração" and "Automação" and the
-// inputs grid of "Contabilidade" are filled by their own editors: their tabs are here,
-// empty, and the window's show, close and new-line steps call AbreProcessos,
-// AbreIndicadores, AbreInsumosContabil, atualizaPainelAutomacao, DesabilitaEtiquetaErro and
-// ProcessosPermitemFechar, where those editors join.
+// Pages "Processos de Produção", "Indicadores" and the inputs grid of "Contabilidade" are
+// filled by their own editors: their tabs are here, empty, and the window's show and close
+// call AbreProcessos, AbreIndicadores, AbreInsumosContabil and ProcessosPermitemFechar,
+// where those editors join. The pages "Automação" and "API Integração" are their own
+// widgets (AutomationPage, IntegrationPage); show and new-line steps reach the first
+// through atualizaPainelAutomacao and DesabilitaEtiquetaErro.
 
 #include "framework/C_DetailGrid5.h"
 
@@ -29,6 +30,8 @@ class SpeedButton;
 }  // namespace ui
 
 class AccountingPage;
+class AutomationPage;
+class IntegrationPage;
 class CheckColumnDelegate;
 class ChoiceColumnDelegate;
 class FieldLookup;
@@ -108,10 +111,9 @@ public:
     // Page "Contabilidade"
     AccountingPage *Contabilidade;
 
-    /// The conveyor supplier the line had when the window was shown.
-    QString vEsteira;
-    /// Set while the window itself changes the two coupled pre-label boxes.
-    bool vControle = false;
+    // Pages "API Integração" and "Automação"
+    IntegrationPage *Integracao;
+    AutomationPage *Automacao;
     /// utiliza_ctb_custo of the installation, read at every show.
     int UtilizaCtbCusto = 0;
 
@@ -144,7 +146,7 @@ protected:
     void AbreProcessos() {}
     void AbreIndicadores() {}
     void AbreInsumosContabil() {}
-    void atualizaPainelAutomacao() {}
+    void atualizaPainelAutomacao();
     bool ProcessosPermitemFechar() { return true; }
 
 private:

@@ -1,12 +1,14 @@
 #pragma once
-// What the line registry's widget tests share: the demo plant bound as "Data_Base" with
-// the session's user (KORVA) and the registry's program, the translation dispatcher, the
-// script that answers the modal windows, and helpers to open a line in the detail window.
+// What the line registry's widget tests share: a copy of the demo plant (made once per
+// suite) bound as "Data_Base" with the session's user (KORVA) and the registry's program,
+// the translation dispatcher, the script that answers the modal windows, and helpers to
+// open a line in the detail window.
 
 #include "framework/C_PesquisaGlobal5.h"
 #include "host/database_helpers.h"
 #include "hostdb/demo_lines.h"
 #include "hostdb/demo_plant.h"
+#include "hostdb/host_database.h"
 #include "hostdb/host_session.h"
 #include "lines/U_LinhaProducao.h"
 #include "lines/U_LinhaProducaoDetalhe.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/date_edit.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/translation_dispatcher.h"
+#include "../support/demo_plant_copy.h"
 #include "../support/modal_script.h"
 #include "../support/temp_database.h"
 
@@ -33,11 +36,15 @@ namespace korva::test {
 
 class LinesTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { DemoPlantCopy::createPristine(); }
+    static void TearDownTestSuite() { DemoPlantCopy::removePristine(); }
+
     void SetUp() override
     {
         hostdb::HostSession::reset();
         hostdb::HostSession::setProgram(QString::fromLatin1(hostdb::kLinesProgram));
-        data.bind(hostdb::createDemoPlant(file.path()));
+        ASSERT_TRUE(DemoPlantCopy::copyTo(file));
+        data.bind(hostdb::openHostDatabase(file.path()));
         ui::TranslationDispatcher::setMain(&dispatcher);
         previousHandler = setFailureHandler([this](std::exception_ptr e) { failures.push_back(failureMessage(e)); });
     }

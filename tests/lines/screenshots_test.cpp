@@ -32,7 +32,11 @@ TEST_F(LinesScreenshotTest, ListAndEveryPageOfTheDetailWindow)
                         "permite_selecionar_op = 1, localiza_op_said_prod_codbarra = 1, id_layout_etq_entrada_desossa = 501, "
                         "lote_abate_etiqueta = 1, conta_debito_custos_indiretos = 4, conta_credito_custos_indiretos = 10, "
                         "id_historico_custos_indiretos = 2, conta_credito_produto_acabado = 8, id_historico_produto_acabado = 3, "
-                        "id_historico_insumos = 4 where id_linha_producao = 1"));
+                        "id_historico_insumos = 4, utiliza_integ_api_velquora = 1, id_integracao_api = 1, "
+                        "id_layout_pre_etq_produto = 502, id_layout_pre_etq_quantidade = 503, id_layout_pre_etq_erro = 504, "
+                        "imprime_etiqueta_erro = 1, pre_etiqueta_linhaproducao = 'D1', timeout_pesagem = 3000 "
+                        "where id_linha_producao = 1"));
+    exec(QStringLiteral("update korva_pcp.linha_producao set timeout_pesagem = 1500 where id_linha_producao = 2"));
     TF_LinhaProducao &w = showList();
     w.resize(640, 460);
     w.MainTable->setRecNo(0);
@@ -44,6 +48,12 @@ TEST_F(LinesScreenshotTest, ListAndEveryPageOfTheDetailWindow)
             d.PageControl1->setCurrentIndex(page);
             save(&d, QStringLiteral("detalhe_linha_%1").arg(d.PageControl1->widget(page)->objectName()));
         }
+        d.B_Sair->click();
+    });
+    // The automation page of an Aplipack line: host and port, the ping timeout.
+    inLine(2, [&](TF_LinhaProducaoDetalhe &d) {
+        d.PageControl1->setCurrentWidget(d.TabAutomacao);
+        save(&d, QStringLiteral("detalhe_linha_TabAutomacao_aplipack"));
         d.B_Sair->click();
     });
     EXPECT_TRUE(failures.empty());

@@ -44,8 +44,10 @@ void LookupComboBinding::fillItems()
 void LookupComboBinding::display(const db::Value &value)
 {
     int index = -1;
-    for (size_t i = 0; !value.isNull() && i < keys_.size(); ++i) {
-        if (keys_[i] == value || keys_[i].toText() == value.toText()) {
+    for (size_t i = 0; i < keys_.size(); ++i) {
+        // A Null field shows the row whose key is Null ("none"), when the list has one.
+        const bool match = value.isNull() ? keys_[i].isNull() : !keys_[i].isNull() && (keys_[i] == value || keys_[i].toText() == value.toText());
+        if (match) {
             index = int(i);
             break;
         }

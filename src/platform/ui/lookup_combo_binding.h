@@ -1,6 +1,7 @@
 #pragma once
 // A lookup combo box: the items are the rows of a list dataset, shown by its list field;
-// choosing one writes the row's key field into the bound field at once.
+// choosing one writes the row's key field into the bound field at once. A row with a Null
+// key stands for an empty field.
 
 #include "platform/ui/field_binding.h"
 
