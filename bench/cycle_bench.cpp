@@ -3,6 +3,13 @@
 // wait), against the sum of the raw statements such a box runs, executed directly on the
 // connection with their values bound (no datasets, no label). The demo plant's contrafilé
 // on a line of its own, a new pre-label each box.
+//
+// End to end: the station window started on that line, korva-sim's Torfresma controller
+// (a child process) sending boxes back to back (each after the reply to the previous one),
+// labels to the raw printer sink, the fixed waits at 0 (the label confirmation; a
+// Torfresma line has no weighing window): boxes per minute, and the time of one box against
+// the raw statements.
+#include "automation/U_ProducaoAutomatizada.h"
 #include "automation/ciclo_caixa.h"
 #include "automation/cycle_queries.h"
 #include "host/database_helpers.h"
@@ -10,10 +17,17 @@
 #include "hostdb/demo_production.h"
 #include "labels/U_GeraEtiquetaProducao.h"
 #include "platform/db/database.h"
+#include "platform/core/user_notice.h"
+#include "platform/db/query.h"
+#include "platform/ui/translation_dispatcher.h"
 #include "printer_sink.h"
 #include "ratio_reporter.h"
+#include "simulator_process.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTcpServer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -54,10 +68,10 @@ struct Fixture {
                                  "utiliza_esteira_automatizada, fornecedor_esteira_automat, imprime_etiqueta_erro) "
                                  "values (50, 'Linha Torfresma', 1, '7', 1, 'Torfresma', 0)"));
         c.execute(QStringLiteral("insert into korva_pcp.usuario_linha_producao (id_usuario_linha_producao, id_linha_producao, usuario) "
-                                 "values (1, 50, 'KORVA')"));
+                                 "values (korva_pcp.sq_usuario_linha_producao.nextval, 50, 'KORVA')"));
         hostdb::programDemoDay(c, localNow());
         c.execute(QStringLiteral("update korva_pcp.item_tabela_pcp set quantidade_produzir = 1000000"));
-        for (int n = hostdb::kDemoPreEtiquetasPorLinha + 1; n <= 20000; ++n)
+        for (int n = hostdb::kDemoPreEtiquetasDoDia + 1; n <= 20000; ++n)
             c.execute(QStringLiteral("insert into korva_pcp.pre_etiqueta (id_pre_etiqueta, id_linha_producao, sequencial_produto) "
                                      "values (:id, 50, 101)"),
                       db::BindMap{{QStringLiteral("ID"), db::Value::int64(qint64(kLinha) * 100000 + n)}});
@@ -181,6 +195,68 @@ void instrucoesDiretas(benchmark::State &state)
     }
 }
 
+// Pre-labels of the end-to-end run: past those the other two take.
+constexpr qint64 kPrimeiraPontaAPonta = qint64(kLinha) * 100000 + 10001;
+constexpr int kCaixasPontaAPonta = 200;
+constexpr int kCaixasAquecimento = 5;
+
+void estacaoPontaAPonta(benchmark::State &state)
+{
+    labels::TGeraEtiquetaTesteira::setConfirmationTime(0ms);
+    ui::TranslationDispatcher dispatcher;
+    ui::TranslationDispatcher::setMain(&dispatcher);
+    setNoticeHandler([](const UserNotice &n, std::stop_token) { std::printf("aviso: %s\n", qPrintable(n.text)); });
+    quint16 porta = 0;
+    {
+        QTcpServer livre;
+        livre.listen(QHostAddress::LocalHost, 0);
+        porta = livre.serverPort();
+    }
+    db::Connection &c = fixture->data.connection();
+    c.execute(QStringLiteral("update korva_pcp.linha_producao set port_automatizacao = :p, ativa = 1 where id_linha_producao = 50"),
+              db::BindMap{{QStringLiteral("P"), db::Value::int32(porta)}});
+    c.execute(QStringLiteral("update korva_pcp.parametro_balanca set porta_impressora_1 = :p where estacao = 'ESTAC01'"),
+              db::BindMap{{QStringLiteral("P"), db::Value(fixture->sink.portName())}});
+
+    TF_ProducaoAutomatizada janela;
+    janela.show();
+    janela.escolherLinha(janela.DBLookupComboBox1->findText(QStringLiteral("Linha Torfresma")));
+    janela.btnInicio->click();
+    if (!janela.ThreadLeitura()) {
+        state.SkipWithError("a estação não iniciou");
+        return;
+    }
+    sim::SimulatorProcess controlador(
+        QStringLiteral(KORVA_SIM_EXE),
+        {QStringLiteral("torfresma"), QStringLiteral("--porta"), QString::number(porta), QStringLiteral("--reconexao"),
+         QStringLiteral("10"), QStringLiteral("--aleatorio"), QString::number(kCaixasAquecimento + kCaixasPontaAPonta),
+         QStringLiteral("--produtos"), QStringLiteral("12345"), QStringLiteral("--peso"), QStringLiteral("20-21"),
+         QStringLiteral("--etiquetas"), QStringLiteral("%1-%2").arg(kPrimeiraPontaAPonta).arg(kPrimeiraPontaAPonta + 9000)});
+    sim::EventJournal &diario = controlador.journal();
+    if (controlador.waitReady(30s).isEmpty() || !diario.waitFor(sim::SimEvent::Kind::Received, kCaixasAquecimento, 60s)) {
+        state.SkipWithError("o controlador não recebeu as respostas das primeiras caixas");
+        return;
+    }
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!diario.waitFor(sim::SimEvent::Kind::Received, kCaixasAquecimento + kCaixasPontaAPonta, 600s)) {
+            state.SkipWithError("a estação não respondeu a todas as caixas");
+            break;
+        }
+        const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(segundos / kCaixasPontaAPonta);
+        state.counters["caixas_por_minuto"] = kCaixasPontaAPonta / segundos * 60;
+    }
+    const QStringList respostas = diario.texts(sim::SimEvent::Kind::Received);
+    const auto aceitas = std::count(respostas.begin(), respostas.end(), QStringLiteral("200: Transação OK"));
+    std::printf("ponta a ponta: %lld de %lld caixas aceitas, %d etiquetas na impressora\n", static_cast<long long>(aceitas),
+                static_cast<long long>(respostas.size()), fixture->sink.jobCount());
+    janela.btnInicio->click();
+    controlador.stop();
+    setNoticeHandler({});
+    ui::TranslationDispatcher::setMain(nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -191,10 +267,20 @@ int main(int argc, char **argv)
     fixture = &f;
     benchmark::RegisterBenchmark("accepted_box", caixaAceita)->Unit(benchmark::kMillisecond)->Iterations(300);
     benchmark::RegisterBenchmark("raw_statements", instrucoesDiretas)->Unit(benchmark::kMillisecond)->Iterations(300);
+    benchmark::RegisterBenchmark("station_end_to_end", estacaoPontaAPonta)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->UseManualTime();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // The cycle also renders and sends the box's label, which the raw statements do not.
     reporter.printRatio("accepted_box", "raw_statements", 5.0);
+    // Also the controller's socket, the reading thread's hand-off and the window's list read
+    // again after each box.
+    reporter.printRatio("station_end_to_end", "raw_statements", 10.0);
+    const double msPorCaixa = reporter.nsPerIteration["station_end_to_end"];  // in the benchmark's unit, ms
+    if (msPorCaixa > 0)
+        std::printf("station_end_to_end     %.0f caixas por minuto\n", 60000.0 / msPorCaixa);
     return 0;
 }

@@ -38,9 +38,10 @@ void fillDemoAutomation(db::Connection &c)
         c.execute(QStringLiteral("insert into korva_pcp.linha_producao (id_linha_producao, descricao, codigo_empresa, "
                                  "tipo_processo, ativa, codigo_fabrica, utiliza_esteira_automatizada, "
                                  "fornecedor_esteira_automat, host_automatizacao, port_automatizacao, timeout_pesagem, "
-                                 "imprime_etiqueta_erro) "
+                                 "imprime_etiqueta_erro, id_layout_pre_etq_erro) "
                                  "values (korva_pcp.sq_linha_producao.nextval, :descricao, 1, 'D', 1, '001', 1, "
-                                 ":fornecedor, :host, :porta, :timeout, 1)"),
+                                 ":fornecedor, :host, :porta, :timeout, 1, "
+                                 "(select min(id_layout_exp) from korva_ven.layout_exp where descricao = 'Etiqueta de caixa rejeitada'))"),
                   db::BindMap{{QStringLiteral("DESCRICAO"), descricao},
                               {QStringLiteral("FORNECEDOR"), db::Value(QString::fromUtf8(l.fornecedor))},
                               {QStringLiteral("HOST"), db::Value(QString::fromUtf8(l.host))},

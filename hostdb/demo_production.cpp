@@ -88,13 +88,33 @@ void programDemoDay(db::Connection &c, DayCount dia)
                       chaves);
         }
         for (int n = 1; n <= kDemoPreEtiquetasDoDia; ++n) {
-            c.execute(QStringLiteral("insert into korva_pcp.pre_etiqueta (id_pre_etiqueta, id_linha_producao, sequencial_produto) "
-                                     "values (:id, :linha, :produto)"),
-                      db::BindMap{{QStringLiteral("ID"), db::Value::int64(id * 100000 + n)},
+            const qint64 numero = id * 100000 + n;
+            c.execute(QStringLiteral("insert into korva_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa, id_linha_producao, "
+                                     "sequencial_produto) values (:id, :alfa, :linha, :produto)"),
+                      db::BindMap{{QStringLiteral("ID"), db::Value::int64(numero)},
+                                  {QStringLiteral("ALFA"), numero <= 9999999 ? db::Value(QStringLiteral("%1").arg(numero, 7, 10, QLatin1Char('0')))
+                                                                             : db::Value()},
                                   {QStringLiteral("LINHA"), linha[0]},
                                   {QStringLiteral("PRODUTO"), db::Value::int32(100 + (n - 1) % 3 + 1)}});
         }
     }
+}
+
+PreEtiquetasLivres preEtiquetasLivresDoDia(db::Connection &c, const QString &descricaoLinha)
+{
+    const db::ResultSet r = c.select(
+        QStringLiteral("select min(pe.id_pre_etiqueta), max(l.id_linha_producao) * 100000 + :quantas "
+                       "from korva_pcp.pre_etiqueta pe "
+                       "join korva_pcp.linha_producao l on l.id_linha_producao = pe.id_linha_producao "
+                       "where l.descricao = :descricao "
+                       "and pe.id_pre_etiqueta between l.id_linha_producao * 100000 + 1 and l.id_linha_producao * 100000 + :quantas "
+                       "and not exists (select 1 from korva_pcp.producao_automatica p "
+                       "                 where p.id_pre_etiqueta = pe.id_pre_etiqueta and p.id_lote_entrada is not null)"),
+        db::BindMap{{QStringLiteral("DESCRICAO"), db::Value(descricaoLinha)},
+                    {QStringLiteral("QUANTAS"), db::Value::int32(kDemoPreEtiquetasDoDia)}});
+    if (r.rows.empty() || r.rows.front().front().isNull())
+        return {};
+    return {r.rows.front()[0].toInt64(), r.rows.front()[1].toInt64()};
 }
 
 }  // namespace korva::hostdb

@@ -20,9 +20,16 @@ constexpr int kDemoPreEtiquetasDoDia = 200;
 /// Adds the catalogue and the parameters (inside the caller's transaction).
 void fillDemoProduction(db::Connection &connection);
 /// Programs `dia` on every automated line of the database: one order per line (line * 1000
-/// + 1) with an item per product (order * 10 + 1 to 3), and the line's pre-labels (inside
-/// the caller's transaction). A line that has its demo order already is left as it is, so
+/// + 1) with an item per product (order * 10 + 1 to 3), and the line's pre-labels, whose
+/// number is also their 7-character label id where it fits (inside the caller's transaction). A line that has its demo order already is left as it is, so
 /// lines added later can be programmed by a second call.
 void programDemoDay(db::Connection &connection, DayCount dia);
+/// A line's programmed pre-labels that no box has used yet, from the first such to the
+/// last programmed; {0, 0} when none is left.
+struct PreEtiquetasLivres {
+    qint64 primeira = 0;
+    qint64 ultima = 0;
+};
+PreEtiquetasLivres preEtiquetasLivresDoDia(db::Connection &connection, const QString &descricaoLinha);
 
 }  // namespace korva::hostdb

@@ -2,6 +2,8 @@
 
 #include "automation/error_catalogue.h"
 #include "automation/hand_off_fields.h"
+#include "automation/processamento_ciclo.h"
+#include "automation/registro_producao_automatica.h"
 #include "automation/station_devices.h"
 #include "automation/station_queries.h"
 #include "host/database_helpers.h"
@@ -100,7 +102,7 @@ TThreadLeitura::TThreadLeitura(EstacaoJanela &janela, std::unique_ptr<Processame
 {
     setObjectName(QStringLiteral("ThreadLeitura"));
     if (!processamento_)
-        processamento_ = std::make_unique<RegistroLeitura>();
+        processamento_ = std::make_unique<ProcessamentoCiclo>();
     linha = janela_.linhaEscolhida();
     vEsteira = linha.FORNECEDOR_ESTEIRA_AUTOMAT;
     vImprimiEtiquetaErro = linha.imprime_etiqueta_erro;
@@ -117,6 +119,7 @@ TThreadLeitura::TThreadLeitura(EstacaoJanela &janela, std::unique_ptr<Processame
         delete dispositivos_;
         throw;
     }
+    processamento_->preparar(*this);
     // The copies were used here on this thread; from now on they are the reading thread's.
     for (auto &[nome, q] : queries_) {
         q->close();
@@ -153,7 +156,6 @@ void TThreadLeitura::CriaQuerys()
         {"Q_Balanca", sql::Q_Balanca()},
         {"Q_ListaBalanca", sql::Q_ListaBalanca()},
         {"Q_LinhaProducao", sql::Q_LinhaProducao()},
-        {"Q_InsereProducao_Automatica", sql::Q_InsereProducao_Automatica()},
     };
     for (const auto &[nome, texto] : copias) {
         auto q = std::make_unique<db::Query>(QStringLiteral("Data_Base"));
@@ -183,7 +185,7 @@ void TThreadLeitura::gravarErroConfiguracao(const QString &mensagem, int idLinha
         c.vErroThread = true;
         c.vReiniciaThread = false;
     });
-    RegistroProducao r;
+    RegistroProducaoAutomatica r;
     r.id_linha_producao = db::Value(idLinha);
     r.mensagem_erro = db::Value(mensagem);
     gravarProducaoAutomatica(r);
@@ -496,6 +498,14 @@ void TThreadLeitura::enfileirarAguardando()
     fila([this] { Aguardando(); });
 }
 
+void TThreadLeitura::executarSincronizar()
+{
+    // Waits for the step: on a PLC line it lowers the handshake tags, and only then may the
+    // PLC write the next box's data tags; reading on before that could read a box half old
+    // and half new.
+    ui::runOnUiThread([this] { Sincronizar(); }, parada());
+}
+
 void TThreadLeitura::responderControlador(const QString &texto)
 {
     if (!fornecedorSocketServidor())
@@ -505,38 +515,6 @@ void TThreadLeitura::responderControlador(const QString &texto)
         if (d)
             d->responder(texto);
     });
-}
-
-// --- the log of readings ---------------------------------------------------------------------
-
-int TThreadLeitura::gravarProducaoAutomatica(const RegistroProducao &r)
-{
-    db::Query &aux = query(QStringLiteral("Q_Aux"));
-    aux.close();
-    aux.sql() = sql::ProximoIdProducaoAutomatica();
-    aux.open();
-    const int id = aux.field(QStringLiteral("id_producao_automatica")).asInteger();
-    aux.close();
-
-    db::Query &insere = query(QStringLiteral("Q_InsereProducao_Automatica"));
-    auto definir = [&insere](const char *nome, const db::Value &valor, db::FieldType tipo) {
-        db::Param &p = insere.param(QString::fromLatin1(nome));
-        p.setDataType(tipo);
-        if (valor.isNull())
-            p.clear();
-        else
-            p.setValue(valor);
-    };
-    definir("id_producao_automatica", db::Value(id), db::FieldType::Integer);
-    definir("id_linha_producao", r.id_linha_producao, db::FieldType::Integer);
-    definir("id_pre_etiqueta", r.id_pre_etiqueta, db::FieldType::Float);
-    definir("id_lote_entrada", r.id_lote_entrada, db::FieldType::Float);
-    definir("data_producao", r.data_producao, db::FieldType::DateTime);
-    definir("string_plc", r.string_plc, db::FieldType::String);
-    definir("mensagem_erro", r.mensagem_erro, db::FieldType::String);
-    definir("id_tabela_pcp", r.id_tabela_pcp, db::FieldType::Float);
-    insere.execSql();
-    return id;
 }
 
 // --- the cycle (reading thread) --------------------------------------------------------------
@@ -562,98 +540,39 @@ void TThreadLeitura::LimpaVariaveis()
         c.vRetornoComPortBalanca.clear();
     });
     vERRO.clear();
-    FNumeroCaixa.clear();
     FRetorno.clear();
-    numero_op.clear();
-    vIdLoteEntrada = 0;
 }
 
 void TThreadLeitura::run()
 {
-    reiniciaMarcado_ = janela_.reiniciaThreadMarcado();
     enfileirarAguardando();
     FStringAnterior.clear();
     while (!Terminated()) {
         try {
             LimpaVariaveis();
             FRetorno = LeRetorno();
-            if (Terminated())
-                break;
-            if (!FRetorno.isEmpty()) {
-                Log(QStringLiteral("Valor Retorno GetValue(PLC) valido: ") + FRetorno);
-                emit registroLido(FRetorno);
-                // Waits for the step: on a PLC line it lowers the handshake tags, and only
-                // then may the PLC write the next box's data tags; reading on before that
-                // could read a box half old and half new.
-                ui::runOnUiThread([this] { Sincronizar(); }, parada());
-                if (repeteRegistro())
-                    FStringAnterior = FRetorno;
-                // The checks and the registration run only for a reading without error.
-                if (vERRO.isEmpty() && processamento_->processarCaixa(*this)) {
-                    responderControlador(QStringLiteral("200: Transação OK"));
-                    if (vERRO.isEmpty()) {
-                        enfileirarAguardando();
-                        enfileirarAtualizacao();
-                    }
-                }
-            }
-            if (!vERRO.isEmpty())
-                caminhoErro();
-        } catch (const std::exception &e) {
-            caminhoExcecao(QString::fromUtf8(e.what()));
+        } catch (...) {
+            processamento_->falhar(*this, failureMessage(std::current_exception()));
             break;
         }
+        if (Terminated())
+            break;
+        if (FRetorno.isEmpty() && vERRO.isEmpty())
+            continue;
+        if (!FRetorno.isEmpty())
+            emit registroLido(FRetorno);
+        if (!processamento_->processar(*this))
+            break;
     }
+    // The window's termination handler, unless the window itself stopped this run (the
+    // release below ends the run as well, so the stop is told apart first). Queued: the
+    // window may be ending this thread meanwhile, and a window that is gone drops it.
+    const bool paradaPelaJanela = Terminated();
     liberar();
-    // The window's termination handler, unless the window itself stopped this run.
-    ui::runOnUiThread([this] { janela_.ExecutarDepoisThread(); }, parada());
-}
-
-void TThreadLeitura::caminhoErro()
-{
-    if (repeteRegistro())
-        FStringAnterior = FRetorno;
-    RegistroProducao r;
-    r.id_linha_producao = db::Value(vLinhaProducao != 0 ? vLinhaProducao : linha.id_linha_producao);
-    r.string_plc = db::Value(FRetorno);
-    if (!numero_op.isEmpty())
-        r.id_tabela_pcp = db::Value(devices::TextoParaNumero(numero_op, 0));
-    r.mensagem_erro = db::Value(vERRO);
-    if (!FNumeroCaixa.isEmpty() && vERRO != erro::ERROR_0004)
-        r.id_pre_etiqueta = db::Value(devices::TextoParaNumero(FNumeroCaixa, 0));
-    if (vIdLoteEntrada > 0)
-        r.id_lote_entrada = db::Value(vIdLoteEntrada);
-    const int id = gravarProducaoAutomatica(r);
-    if (vImprimiEtiquetaErro == 1)
-        processamento_->ImpressaoErro(*this, QString::number(id));
-    responderControlador(QStringLiteral("400: ") + vERRO);
-    enfileirarAguardando();
-    enfileirarAtualizacao();
-}
-
-void TThreadLeitura::caminhoExcecao(const QString &mensagem)
-{
-    Log(QStringLiteral("ERRO: \"except on E : Exception do\"") + mensagem);
-    vERRO = erro::ERROR_9999;
-    responderControlador(QStringLiteral("500: ") + vERRO + QLatin1Char('-') + mensagem);
-    janela_.campos().alterar([this](HandOffFields::Campos &c) {
-        c.vErroThread = true;
-        c.vReiniciaThread = reiniciaMarcado_;
-    });
-    try {
-        RegistroProducao r;
-        r.id_linha_producao = db::Value(vLinhaProducao);
-        r.string_plc = db::Value(FRetorno);
-        r.mensagem_erro = db::Value(vERRO + QLatin1Char('-') + mensagem);
-        if (!FNumeroCaixa.isEmpty() && vERRO != erro::ERROR_0004)
-            r.id_pre_etiqueta = db::Value(devices::TextoParaNumero(FNumeroCaixa, 0));
-        if (vIdLoteEntrada > 0)
-            r.id_lote_entrada = db::Value(vIdLoteEntrada);
-        gravarProducaoAutomatica(r);
-    } catch (const std::exception &e) {
-        Log(QStringLiteral("ERRO: ") + QString::fromUtf8(e.what()));
+    if (!paradaPelaJanela) {
+        EstacaoJanela *janela = &janela_;
+        fila([janela] { janela->ExecutarDepoisThread(); });
     }
-    enfileirarAtualizacao();
 }
 
 void TThreadLeitura::liberar()

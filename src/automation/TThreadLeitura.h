@@ -4,10 +4,10 @@
 // devices: the OPC connection and tags of an "Asuan" line (WTClient.so), the client socket
 // of an "Aplipack" controller, the server socket of a "Torfresma" / "WR Automação"
 // controller, or the barcode reader and the scales of a station without a controller. Its
-// run() is the production cycle: wait for the next box (LeRetorno), hand its record string
-// to the processing step (ProcessamentoCaixa), record an error row and answer the
-// controller. It never touches a widget: the window's screen steps are queued to the
-// user-interface thread.
+// run() waits for the next box (LeRetorno) and hands what it read to the production cycle
+// (ProcessamentoCaixa, by default ProcessamentoCiclo), which checks and registers the box or
+// records its error, and answers the controller. It never touches a widget: the window's
+// screen steps are queued to the user-interface thread.
 //
 // Waiting is event-driven: the device events store what arrived in the window's hand-off
 // fields and wake the thread, which otherwise sleeps; a stop wakes it too. Only the PLC's
@@ -46,6 +46,7 @@ public:
     /// Creates the thread (not started) and opens the devices of the window's current line.
     /// Runs on the user-interface thread. Throws korva::Abort when the set-up was abandoned
     /// after its own warning (no scales configured, no serial port, no OPC connection).
+    /// Without a processing step the run uses the production cycle.
     explicit TThreadLeitura(EstacaoJanela &janela, std::unique_ptr<ProcessamentoCaixa> processamento = nullptr);
     ~TThreadLeitura() override;
 
@@ -90,15 +91,10 @@ public:
     /// Queued: the window's list is read again.
     void enfileirarAtualizacao();
     void enfileirarAguardando();
+    /// Runs Sincronizar on the user-interface thread and waits for it (or for the stop).
+    void executarSincronizar();
     /// Queued: a reply to the controller of a "Torfresma" / "WR Automação" line.
     void responderControlador(const QString &texto);
-
-    /// A row of korva_pcp.producao_automatica (null values stay null); returns its id.
-    struct RegistroProducao {
-        db::Value id_linha_producao, id_pre_etiqueta, id_lote_entrada, data_producao, string_plc, mensagem_erro,
-            id_tabela_pcp;
-    };
-    int gravarProducaoAutomatica(const RegistroProducao &registro);
 
     /// The thread's copy of a query (CriaQuerys); throws when it has none of that name.
     db::Query &query(const QString &nome);
@@ -112,10 +108,7 @@ public:
     QString vERRO;
     QString FRetorno;
     QString FStringAnterior;
-    QString FNumeroCaixa;
-    QString numero_op;
     int vLinhaProducao = 0;
-    double vIdLoteEntrada = 0;
     int vLimite = 0;
     double Peso_Gravar = 0;
     std::atomic<bool> pesagemAtiva{false};
@@ -158,8 +151,6 @@ private:
     void SetarConfiguracaoBalancaGenerica();
     void SetarConfiguracaoBalanca();
     void gravarErroConfiguracao(const QString &mensagem, int idLinha);
-    void caminhoErro();
-    void caminhoExcecao(const QString &mensagem);
     void liberar();
     void fila(std::function<void()> passo);
 
@@ -176,7 +167,6 @@ private:
     QPointer<StationDevices> dispositivos_;
     OpcClientLibrary opc_;
     std::map<QString, std::unique_ptr<db::Query>> queries_;
-    bool reiniciaMarcado_ = false;
     QString ultimoDTR_;  // the identifier tag's value at the previous read
 };
 

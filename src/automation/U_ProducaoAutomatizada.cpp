@@ -56,12 +56,6 @@ QPointer<TF_ProducaoAutomatizada> &janelaAtual()
     return janela;
 }
 
-TF_ProducaoAutomatizada::FabricaProcessamento &fabrica()
-{
-    static TF_ProducaoAutomatizada::FabricaProcessamento f;
-    return f;
-}
-
 // The grid's cells: rows whose message carries an error code are painted in its colour;
 // weights show three decimals with thousand marks.
 class CelulaProducao : public QStyledItemDelegate {
@@ -111,11 +105,6 @@ private:
 TF_ProducaoAutomatizada *F_ProducaoAutomatizada()
 {
     return janelaAtual();
-}
-
-void TF_ProducaoAutomatizada::setFabricaProcessamento(FabricaProcessamento f)
-{
-    fabrica() = std::move(f);
 }
 
 TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QWidget *parent) : ui::Form(parent)
@@ -419,7 +408,7 @@ void TF_ProducaoAutomatizada::btnInicioClick()
     }
     std::unique_ptr<automation::TThreadLeitura> nova;
     try {
-        nova = std::make_unique<automation::TThreadLeitura>(*this, fabrica() ? fabrica()() : nullptr);
+        nova = std::make_unique<automation::TThreadLeitura>(*this);
     } catch (const Abort &) {
         return;  // the set-up said why
     }
@@ -507,6 +496,25 @@ void TF_ProducaoAutomatizada::ExecutaBotaoAtualizar()
     MainTable->param(QStringLiteral("id_linha_producao"))
         .setAsInteger(Q_Empresa->isActive() && !Q_Empresa->isEmpty() ? Q_Empresa->field(QStringLiteral("id_linha_producao")).asInteger() : 0);
     MainTable->open();
+}
+
+QString TF_ProducaoAutomatizada::portaImpressora() const
+{
+    return Q_ParametrosProducao->isActive() && !Q_ParametrosProducao->isEmpty()
+        ? Q_ParametrosProducao->field(QStringLiteral("PORTA_IMPRESSORA_1")).asString()
+        : QString();
+}
+
+std::optional<automation::ProcessoAtual> TF_ProducaoAutomatizada::processoAtual() const
+{
+    if (!Q_Processo->isActive() || Q_Processo->isEmpty())
+        return std::nullopt;
+    automation::ProcessoAtual p;
+    p.ID_PROCESSO = Q_Processo->field(QStringLiteral("ID_PROCESSO")).asFloat();
+    p.CODIGO_ALMOXARIFADO = Q_Processo->field(QStringLiteral("CODIGO_ALMOXARIFADO")).asFloat();
+    p.AGRUPAR = Q_Processo->field(QStringLiteral("AGRUPAR")).asString();
+    p.POSSUI_PROCESSO_IRMAO = Q_Processo->field(QStringLiteral("POSSUI_PROCESSO_IRMAO")).asInteger();
+    return p;
 }
 
 void TF_ProducaoAutomatizada::mostrarProgresso(const QString &texto)

@@ -7,7 +7,6 @@
 // monitoring log. Its device events only store what arrived in the hand-off fields.
 
 #include "automation/hand_off_fields.h"
-#include "automation/processamento_caixa.h"
 #include "automation/station_window.h"
 #include "platform/ui/form.h"
 
@@ -49,11 +48,6 @@ class TF_ProducaoAutomatizada : public ui::Form, public automation::EstacaoJanel
 public:
     explicit TF_ProducaoAutomatizada(QWidget *parent = nullptr);
     ~TF_ProducaoAutomatizada() override;
-
-    /// What each run does with a box it read (the production cycle plugs in here); by
-    /// default RegistroLeitura.
-    using FabricaProcessamento = std::function<std::unique_ptr<automation::ProcessamentoCaixa>()>;
-    static void setFabricaProcessamento(FabricaProcessamento fabrica);
 
     // Controls
     QComboBox *DBLookupComboBox1;
@@ -101,6 +95,8 @@ public:
     QString nomeEstacao() const override;
     int codControleConexao() const override { return codControleConexao_; }
     bool reiniciaThreadMarcado() const override { return reiniciaMarcado_; }
+    QString portaImpressora() const override;
+    std::optional<automation::ProcessoAtual> processoAtual() const override;
     void mostrarProgresso(const QString &texto) override;
     void Monitoragem(const QString &texto) override;
     void limparMonitoragem() override;

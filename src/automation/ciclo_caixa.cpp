@@ -2,6 +2,7 @@
 
 #include "automation/cycle_queries.h"
 #include "automation/error_catalogue.h"
+#include "automation/registro_producao_automatica.h"
 #include "devices/Rotinas.h"
 #include "host/database_helpers.h"
 #include "labels/box_numbering.h"
@@ -77,15 +78,21 @@ bool CicloCaixa::processar(const QString &registro, const QString &erroLeitura, 
     e.FRetorno = registro;
     e.vERRO = erroLeitura;
     try {
+        // Until a box names its own line, the window's line is the box's: an error label
+        // of the run's first readings takes its layout.
+        if (!e.Q_LinhaProducao.isActive() && estacao_.idLinhaJanela != 0)
+            abrirLinha(estacao_.idLinhaJanela);
         if (e.FRetorno.isEmpty()) {
             if (!e.vERRO.isEmpty())
                 caminhoErro(parada);
             return true;
         }
         saida.Log(QStringLiteral("Valor Retorno GetValue(PLC) valido: ") + e.FRetorno);
+        saida.Sincronizar();
         if (guardaAnterior())
             e.FStringAnterior = e.FRetorno;
-        if (verificarERegistrar(parada)) {
+        // A text that came with a reading error (a controller's fault mark) is not checked.
+        if (e.vERRO.isEmpty() && verificarERegistrar(parada)) {
             if (respondeControlador())
                 saida.responderControlador(QStringLiteral("200: Transação OK"));
             saida.Aguardando();
@@ -217,18 +224,23 @@ void CicloCaixa::verificarPreEtiqueta()
     }
     e.vLinhaProducao = pe.field(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger();
     e.vEmpresa = pe.field(QStringLiteral("CODIGO_EMPRESA")).asFloat();
-    db::Query &linha = e.Q_LinhaProducao;
-    linha.close();
-    linha.sql() = ciclo_sql::Q_LinhaProducao();
-    linha.param(QStringLiteral("id_linha_producao")).setAsInteger(e.vLinhaProducao);
-    linha.open();
-    if (!linha.isEmpty())
-        e.vImprimiEtiquetaErro = linha.field(QStringLiteral("IMPRIME_ETIQUETA_ERRO")).asInteger();
+    abrirLinha(e.vLinhaProducao);
+    if (!e.Q_LinhaProducao.isEmpty())
+        e.vImprimiEtiquetaErro = e.Q_LinhaProducao.field(QStringLiteral("IMPRIME_ETIQUETA_ERRO")).asInteger();
     else
         e.vERRO = erro::ERROR_0014;
     // A sample box not yet collected is held back whatever its line.
     if (pe.field(QStringLiteral("AMOSTRA")).asString() == QLatin1String("S") && pe.field(QStringLiteral("DATA_COLETA_AMOSTRA")).isNull())
         e.vERRO = erro::ERROR_0018;
+}
+
+void CicloCaixa::abrirLinha(int idLinha)
+{
+    db::Query &linha = e.Q_LinhaProducao;
+    linha.close();
+    linha.sql() = ciclo_sql::Q_LinhaProducao();
+    linha.param(QStringLiteral("id_linha_producao")).setAsInteger(idLinha);
+    linha.open();
 }
 
 void CicloCaixa::verificarPeso()
@@ -302,7 +314,7 @@ void CicloCaixa::registrar()
 
     ordem.VerificaQuantidadeProduzida();
 
-    LinhaLog sucesso;
+    RegistroProducaoAutomatica sucesso;
     sucesso.id_pre_etiqueta = db::Value::real(devices::TextoParaNumero(e.FNumeroCaixa, 0));
     sucesso.id_lote_entrada = db::Value::real(e.vIdLoteEntrada);
     sucesso.data_producao = e.data_producao;
@@ -337,7 +349,7 @@ bool CicloCaixa::verificarERegistrar(std::stop_token parada)
     } catch (...) {
         saida.Log(QStringLiteral("ERRO: ") + failureMessage(std::current_exception()));
         e.vERRO = erro::ERROR_9992;
-        LinhaLog falha;
+        RegistroProducaoAutomatica falha;
         falha.id_linha_producao = db::Value::int32(e.vLinhaProducao);
         falha.string_plc = db::Value(e.FRetorno);
         falha.mensagem_erro = db::Value(e.vERRO);
@@ -356,9 +368,9 @@ bool CicloCaixa::ImpressaoErro(int idProducaoAutomatica, std::stop_token parada)
 
 // --- rejections and failures ---------------------------------------------------------------
 
-CicloCaixa::LinhaLog CicloCaixa::linhaDeErro(const QString &mensagem, int idLinha) const
+RegistroProducaoAutomatica CicloCaixa::linhaDeErro(const QString &mensagem, int idLinha) const
 {
-    LinhaLog linha;
+    RegistroProducaoAutomatica linha;
     linha.id_linha_producao = db::Value::int32(idLinha);
     linha.string_plc = db::Value(e.FRetorno);
     linha.mensagem_erro = db::Value(mensagem);
@@ -373,7 +385,7 @@ void CicloCaixa::caminhoErro(std::stop_token parada)
 {
     if (guardaAnterior())
         e.FStringAnterior = e.FRetorno;
-    LinhaLog linha = linhaDeErro(e.vERRO, e.vLinhaProducao != 0 ? e.vLinhaProducao : estacao_.idLinhaJanela);
+    RegistroProducaoAutomatica linha = linhaDeErro(e.vERRO, e.vLinhaProducao != 0 ? e.vLinhaProducao : estacao_.idLinhaJanela);
     if (!e.numero_op.isEmpty())
         linha.id_tabela_pcp = db::Value::real(e.numero_op.toDouble());
     ImpressaoErro(gravarProducaoAutomatica(linha), parada);
@@ -396,27 +408,6 @@ void CicloCaixa::caminhoExcecao(const QString &mensagem)
         saida.Log(QStringLiteral("ERRO: ") + failureMessage(std::current_exception()));
     }
     saida.ExecutaBotaoAtualizar();
-}
-
-int CicloCaixa::gravarProducaoAutomatica(const LinhaLog &linha)
-{
-    db::Query id;
-    id.sql() = ciclo_sql::ProximoIdProducaoAutomatica();
-    id.open();
-    const int novo = id.field(0).asInteger();
-
-    db::Query insere;
-    insere.sql() = ciclo_sql::Q_InsereProducao_Automatica();
-    insere.param(QStringLiteral("id_producao_automatica")).setAsInteger(novo);
-    insere.param(QStringLiteral("id_linha_producao")).setValue(linha.id_linha_producao);
-    insere.param(QStringLiteral("id_pre_etiqueta")).setValue(linha.id_pre_etiqueta);
-    insere.param(QStringLiteral("id_lote_entrada")).setValue(linha.id_lote_entrada);
-    insere.param(QStringLiteral("data_producao")).setValue(linha.data_producao);
-    insere.param(QStringLiteral("string_plc")).setValue(linha.string_plc);
-    insere.param(QStringLiteral("mensagem_erro")).setValue(linha.mensagem_erro);
-    insere.param(QStringLiteral("id_tabela_pcp")).setValue(linha.id_tabela_pcp);
-    insere.execSql();
-    return novo;
 }
 
 }  // namespace korva::automation

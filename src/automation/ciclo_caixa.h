@@ -18,6 +18,7 @@
 #include "automation/estado_ciclo.h"
 #include "automation/etiqueta_caixa.h"
 #include "automation/ordem_produto.h"
+#include "automation/registro_producao_automatica.h"
 #include "automation/separacao_lote.h"
 
 #include <stop_token>
@@ -55,21 +56,21 @@ public:
     /// The message of the success row of a registered box.
     static QString mensagemSucesso() { return QStringLiteral("Gerado Lote Entrada"); }
 
+    /// An unexpected failure ended the cycle (also one of the reading before it): its log
+    /// line, the "500: " reply, the window's error flags and the ERROR_9999 row.
+    void caminhoExcecao(const QString &mensagem);
+
 private:
-    struct LinhaLog {
-        db::Value id_linha_producao, id_pre_etiqueta, id_lote_entrada, data_producao, string_plc, mensagem_erro,
-            id_tabela_pcp;
-    };
-    int gravarProducaoAutomatica(const LinhaLog &linha);
-    LinhaLog linhaDeErro(const QString &mensagem, int idLinha) const;
+    RegistroProducaoAutomatica linhaDeErro(const QString &mensagem, int idLinha) const;
 
     void verificar();
     void lerRegistro();
     void verificarPreEtiqueta();
+    /// Opens the box's line row (Q_LinhaProducao) for that line.
+    void abrirLinha(int idLinha);
     void verificarPeso();
     void registrar();
     void caminhoErro(std::stop_token parada);
-    void caminhoExcecao(const QString &mensagem);
     bool respondeControlador() const;
     bool guardaAnterior() const;
 

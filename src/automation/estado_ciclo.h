@@ -53,6 +53,9 @@ public:
     virtual ~SaidaCiclo() = default;
     /// A line of the monitoring log.
     virtual void Log(const QString &texto) = 0;
+    /// The step of a box just read (the PLC's handshake, the progress text); the cycle goes
+    /// on once it has run.
+    virtual void Sincronizar() {}
     /// A reply to the controller ("200: ", "400: ", "500: " texts; socket vendors only).
     virtual void responderControlador(const QString &texto) = 0;
     /// The inspection number of the current box's company (the window's codigoSIF).

@@ -1,12 +1,9 @@
 #pragma once
-// ProcessamentoCaixa: what the reading thread does with the record string of each box it
-// read, between reading it and answering the controller: the checks and the registration
-// of an accepted box, and the error label of a rejected one. The thread owns the cycle
-// around it (reading, the error row, replies, screen steps) and the devices; a processing
-// step plugs in without changing either.
-//
-// RegistroLeitura, the step in use until the checks arrive, records what was read: one
-// producao_automatica row with the record string.
+// ProcessamentoCaixa: what the reading thread does with each reading, between reading it
+// (LeRetorno) and waiting for the next one: the checks and the registration of a box, its
+// label, the error row and label of a rejected box or of a reading error, the replies to
+// the controller and the window's steps. The thread owns the devices and the reading; the
+// production cycle (ProcessamentoCiclo) is the processing every station uses.
 
 #include <QString>
 
@@ -17,26 +14,14 @@ class TThreadLeitura;
 class ProcessamentoCaixa {
 public:
     virtual ~ProcessamentoCaixa() = default;
-    /// Checks and registers the box whose record string is leitura.FRetorno, on the
-    /// reading thread. A rejection leaves its error text in leitura.vERRO. True when the
-    /// box was registered: the controller is then told so, also when a later step (its
-    /// label) failed and left an error in vERRO. Failures raised here end the thread with
-    /// ERROR_9999.
-    virtual bool processarCaixa(TThreadLeitura &leitura) = 0;
-    /// The error label of a rejected box whose line asks for one; the id is the error row's.
-    /// Best-effort: it fails silently.
-    virtual void ImpressaoErro(TThreadLeitura &leitura, const QString &idProducaoAutomatica)
-    {
-        (void)leitura;
-        (void)idProducaoAutomatica;
-    }
-};
-
-class RegistroLeitura : public ProcessamentoCaixa {
-public:
-    /// The message of the row that records a reading.
-    static QString mensagem();
-    bool processarCaixa(TThreadLeitura &leitura) override;
+    /// On the user-interface thread, when the thread is made: takes what the window chose.
+    virtual void preparar(TThreadLeitura &leitura) = 0;
+    /// One cycle on the reading thread for what LeRetorno left: the record string in
+    /// leitura.FRetorno and a reading error in leitura.vERRO (either may be empty). False
+    /// when an unexpected failure ended the cycle: the thread ends.
+    virtual bool processar(TThreadLeitura &leitura) = 0;
+    /// The reading itself failed unexpectedly (ERROR_9999); the thread ends.
+    virtual void falhar(TThreadLeitura &leitura, const QString &mensagem) = 0;
 };
 
 }  // namespace korva::automation

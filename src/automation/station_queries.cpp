@@ -241,23 +241,6 @@ QStringList Q_ListError()
     return sql;
 }
 
-QStringList ProximoIdProducaoAutomatica()
-{
-    return {QStringLiteral(" select korva_pcp.sq_producao_automatica.nextval id_producao_automatica from dual")};
-}
-
-QStringList Q_InsereProducao_Automatica()
-{
-    return {
-        QStringLiteral("insert into korva_pcp.producao_automatica"),
-        QStringLiteral("  (id_producao_automatica, id_linha_producao, id_pre_etiqueta, id_lote_entrada, data_producao,"),
-        QStringLiteral("   data_criacao, usuario_criacao, string_plc, mensagem_erro, id_tabela_pcp)"),
-        QStringLiteral("values"),
-        QStringLiteral("  (:id_producao_automatica, :id_linha_producao, :id_pre_etiqueta, :id_lote_entrada, :data_producao,"),
-        QStringLiteral("   sysdate, user, :string_plc, :mensagem_erro, :id_tabela_pcp)"),
-    };
-}
-
 QStringList PreEtiquetaPorIdAlfa()
 {
     return {

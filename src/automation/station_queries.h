@@ -30,10 +30,6 @@ QStringList Q_ListaBalanca();
 QStringList MainTable();
 /// Q_ListError: the printed table of error codes.
 QStringList Q_ListError();
-/// The next id of the automated production log.
-QStringList ProximoIdProducaoAutomatica();
-/// Q_InsereProducao_Automatica: one row of the automated production log.
-QStringList Q_InsereProducao_Automatica();
 /// Q_Aux's pre-label lookups: by Aplipack label id (:vIdAlfanumerico) and by number
 /// (:id_pre_etiqueta).
 QStringList PreEtiquetaPorIdAlfa();

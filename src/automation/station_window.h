@@ -4,6 +4,7 @@
 // hands every screen change to the user-interface thread as a step queued on contexto().
 // Every call below, except the plain values, is made on the user-interface thread.
 
+#include "automation/estado_ciclo.h"
 #include "automation/hand_off_fields.h"
 
 #include <QObject>
@@ -37,6 +38,10 @@ public:
     virtual int codControleConexao() const = 0;
     /// The state of cbReiniciaThread.
     virtual bool reiniciaThreadMarcado() const = 0;
+    /// The station's label printer (PORTA_IMPRESSORA_1 of its parameters).
+    virtual QString portaImpressora() const = 0;
+    /// The current row of the line's process list, when the line has one.
+    virtual std::optional<ProcessoAtual> processoAtual() const = 0;
 
     /// The progress text (FEdit).
     virtual void mostrarProgresso(const QString &texto) = 0;

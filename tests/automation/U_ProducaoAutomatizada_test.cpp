@@ -36,6 +36,13 @@ void teclarF10(QWidget *janela)
     QTest::keyClick(janela->focusWidget() ? janela->focusWidget() : janela, Qt::Key_F10);
 }
 
+const QString kOk = QStringLiteral("200: Transação OK");
+const QString kGerado = QStringLiteral("Gerado Lote Entrada");
+
+// The demo day's orders take product 12345 in boxes of 14 to 34 kg net, 1 to 30 pieces.
+constexpr int kProduto = 12345;
+constexpr int kGramas = 20500;
+
 // --- controllers that connect to the station ------------------------------------------------
 
 struct CasoControlador {
@@ -45,7 +52,20 @@ struct CasoControlador {
     QString erro;
 };
 
-class ControladorTest : public StationTest, public ::testing::WithParamInterface<int> {};
+class ControladorTest : public StationTest, public ::testing::WithParamInterface<int> {
+protected:
+    /// Points the line's controller port at a free port and starts the station on it.
+    quint16 iniciarNaLinha(const char *linha)
+    {
+        const quint16 porta = portaLivre();
+        exec(QStringLiteral("update korva_pcp.linha_producao set port_automatizacao = %1 where id_linha_producao = %2")
+                 .arg(porta)
+                 .arg(idLinha(linha)));
+        abrir(QString::fromUtf8(linha));
+        iniciar();
+        return porta;
+    }
+};
 
 const CasoControlador kControladores[] = {
     {hostdb::kDemoLinhaTorfresma, sim::Controller::Torfresma, "ERRO3", erro::ERROR_0026},
@@ -53,27 +73,24 @@ const CasoControlador kControladores[] = {
     {hostdb::kDemoLinhaWR, sim::Controller::WrAutomacao, "NO READ", erro::ERROR_0028},
 };
 
-// Record strings arrive and are recorded, each gets "200: Transação OK"; the line's error
-// mark gets "400: " and its error once, and the same mark again is ignored until another
-// text arrives.
-TEST_P(ControladorTest, RecordsEachTextAndAnswersTheController)
+// Through the station and the real cycle: an accepted box gets its box row, its success
+// row, its label at the printer and "200: Transação OK"; the line's error mark and a
+// pre-label read again (ERROR_0005) get their error row, their error label and "400: " with
+// the error; the same mark again is ignored until another text arrives.
+TEST_P(ControladorTest, AcceptsRejectsLabelsAndAnswersTheController)
 {
     const CasoControlador &caso = kControladores[GetParam()];
-    const quint16 porta = portaLivre();
-    exec(QStringLiteral("update korva_pcp.linha_producao set port_automatizacao = %1 where id_linha_producao = %2")
-             .arg(porta)
-             .arg(idLinha(caso.linha)));
-    abrir(QString::fromUtf8(caso.linha));
-    iniciar();
+    const quint16 porta = iniciarNaLinha(caso.linha);
     ASSERT_TRUE(janela->ThreadLeitura());
 
     sim::ControllerClientSimulator::Options o;
     o.port = porta;
     o.reconnect = 10ms;
     sim::ControllerClientSimulator controlador(caso.controlador, o);
-    const QString primeiro = registro(12345, 101, 12, 10250);
-    const QString segundo = registro(12345, 102, 11, 9875);
-    controlador.setScript(sim::parseScript(QStringLiteral("ritmo entrada\ntexto %1\nfalha %2\nfalha %2\ntexto %3\n")
+    const int preEtiqueta = primeiraPreEtiqueta(caso.linha);
+    const QString primeiro = registro(kProduto, preEtiqueta, 12, kGramas);
+    const QString segundo = registro(kProduto, preEtiqueta + 1, 11, 19875);
+    controlador.setScript(sim::parseScript(QStringLiteral("ritmo entrada\ntexto %1\nfalha %2\nfalha %2\ntexto %1\ntexto %3\n")
                                                .arg(primeiro, QString::fromLatin1(caso.falha), segundo)));
     controlador.start();
 
@@ -85,28 +102,54 @@ TEST_P(ControladorTest, RecordsEachTextAndAnswersTheController)
     controlador.proceed();  // the same mark again: no record, no reply
     controlador.proceed();
     ASSERT_TRUE(recebidos(3));
+    controlador.proceed();
+    ASSERT_TRUE(recebidos(4));
     EXPECT_EQ(controlador.journal().texts(sim::SimEvent::Kind::Received),
-              (QStringList{QStringLiteral("200: Transação OK"), QStringLiteral("400: ") + caso.erro,
-                           QStringLiteral("200: Transação OK")}));
+              (QStringList{kOk, QStringLiteral("400: ") + caso.erro, QStringLiteral("400: ") + erro::ERROR_0005, kOk}));
 
-    ASSERT_TRUE(aguardarRegistros(3));
+    ASSERT_TRUE(aguardarRegistros(4));
     const auto r = registros();
-    ASSERT_EQ(r.size(), 3u);
+    ASSERT_EQ(r.size(), 4u);
     EXPECT_EQ(r[0].string, primeiro);
-    EXPECT_EQ(r[0].mensagem, automation::RegistroLeitura::mensagem());
-    EXPECT_EQ(r[0].preEtiqueta.toInt64(), 101);
+    EXPECT_EQ(r[0].mensagem, kGerado);
+    EXPECT_EQ(r[0].preEtiqueta.toInt64(), preEtiqueta);
+    EXPECT_FALSE(r[0].lote.isNull());
     EXPECT_EQ(r[1].mensagem, caso.erro);
     EXPECT_EQ(r[1].string, QString::fromLatin1(caso.falha));
     EXPECT_TRUE(r[1].preEtiqueta.isNull());
     EXPECT_EQ(r[1].linha.toInt64(), idLinha(caso.linha)) << "the window's line, as the box has none";
-    EXPECT_EQ(r[2].string, segundo);
+    EXPECT_EQ(r[2].mensagem, erro::ERROR_0005);
+    EXPECT_EQ(r[2].preEtiqueta.toInt64(), preEtiqueta);
+    EXPECT_TRUE(r[2].lote.isNull());
+    EXPECT_EQ(r[3].string, segundo);
+    EXPECT_EQ(r[3].mensagem, kGerado);
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from korva_pcp.lote_entrada where id_linha_producao = %1")
+                        .arg(idLinha(caso.linha)))
+                  .toInt64(),
+              2);
+    EXPECT_EQ(valor(QStringLiteral("select peso from korva_pcp.lote_entrada where id_lote_entrada = %1").arg(r[0].lote.toInt64()))
+                  .toDouble(),
+              20.0) << "20.5 kg less the 0.5 kg box";
+
+    // Box label, error label, error label, box label, in that order.
+    ASSERT_TRUE(impressora.waitForJobs(4, 30s));
+    const auto etiquetas = impressora.jobs();
+    const QString numeroCaixa =
+        valor(QStringLiteral("select numero_caixa from korva_pcp.lote_entrada where id_lote_entrada = %1").arg(r[0].lote.toInt64()))
+            .toText();
+    EXPECT_TRUE(etiquetas[0].data.contains(numeroCaixa.toUtf8())) << etiquetas[0].data.toStdString();
+    for (int i : {1, 2})
+        EXPECT_TRUE(etiquetas[size_t(i)].data.contains("CAIXA REJEITADA")) << etiquetas[size_t(i)].data.toStdString();
+    EXPECT_TRUE(etiquetas[1].data.contains(caso.erro.toUtf8()));
+    EXPECT_TRUE(etiquetas[2].data.contains(erro::ERROR_0005.toUtf8()));
+    EXPECT_FALSE(etiquetas[3].data.contains("CAIXA REJEITADA"));
     EXPECT_TRUE(progresso.contains(QStringLiteral("ERP Disponível - Aguardando...")));
     EXPECT_TRUE(progresso.contains(QStringLiteral("Lendo Peso...")));
 
     // The list shows the day's records of the line, newest first.
     janela->btnatualizar->click();
-    ASSERT_EQ(janela->MainTable->recordCount(), 3);
-    EXPECT_EQ(janela->MainTable->field(QStringLiteral("mensagem")).asString(), automation::RegistroLeitura::mensagem());
+    ASSERT_EQ(janela->MainTable->recordCount(), 4);
+    EXPECT_EQ(janela->MainTable->field(QStringLiteral("mensagem")).asString(), kGerado);
 
     janela->btnInicio->click();
     EXPECT_EQ(janela->btnInicio->text(), QStringLiteral("Iniciar"));
@@ -117,6 +160,36 @@ TEST_P(ControladorTest, RecordsEachTextAndAnswersTheController)
 
 INSTANTIATE_TEST_SUITE_P(Fornecedores, ControladorTest, ::testing::Range(0, int(std::size(kControladores))));
 
+// A record string that cannot be read (letters for the product) is an unexpected failure:
+// its ERROR_9999 row with the failure's text, "500: " to the controller, and the station
+// stops by itself.
+TEST_F(ControladorTest, AnUnreadableRecordStringEndsTheRunWithERROR_9999)
+{
+    const quint16 porta = iniciarNaLinha(hostdb::kDemoLinhaTorfresma);
+    QPointer<TThreadLeitura> leitura = janela->ThreadLeitura();
+    ASSERT_TRUE(leitura);
+    sim::ControllerClientSimulator::Options o;
+    o.port = porta;
+    o.reconnect = 10ms;
+    sim::ControllerClientSimulator controlador(sim::Controller::Torfresma, o);
+    const QString ilegivel = QStringLiteral("ABCDEFGHI0000000101R1012%20500g");
+    controlador.setScript(sim::parseScript(QStringLiteral("texto %1\n").arg(ilegivel)));
+    controlador.start();
+
+    ASSERT_TRUE(controlador.journal().waitFor(sim::SimEvent::Kind::Received, 1, 30s));
+    const QString falha = erro::ERROR_9999 + QStringLiteral("-'ABCDEFGHI' is not a valid integer value");
+    EXPECT_EQ(controlador.journal().texts(sim::SimEvent::Kind::Received), QStringList{QStringLiteral("500: ") + falha});
+    ASSERT_TRUE(aguardarRegistros(1));
+    const auto r = registros();
+    EXPECT_EQ(r[0].mensagem, falha);
+    EXPECT_EQ(r[0].string, ilegivel);
+    ASSERT_TRUE(waitUntil([&] { return janela->btnInicio->text() == QStringLiteral("Iniciar"); }))
+        << "the window stops the run that failed";
+    EXPECT_EQ(janela->edtprogresso->text(), QStringLiteral("Parado"));
+    ASSERT_TRUE(waitUntil([&] { return leitura.isNull(); }));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from korva_pcp.lote_entrada")).toInt64(), 0);
+}
+
 // --- Aplipack: the station connects to the controller ----------------------------------------
 
 TEST_F(StationTest, AplipackTextsBecomeRecordStringsAndNoLeidoIsRecorded)
@@ -126,7 +199,7 @@ TEST_F(StationTest, AplipackTextsBecomeRecordStringsAndNoLeidoIsRecorded)
     const int preEtiqueta = primeiraPreEtiqueta(hostdb::kDemoLinhaAplipack);
     const QString idAlfa = QStringLiteral("%1").arg(preEtiqueta, 7, 10, QLatin1Char('0'));
     aplipack.setScript(sim::parseScript(QStringLiteral("ritmo entrada\n"
-                                                       "caixa produto=12345 etiqueta=%1 pecas=12 peso=12,34\n"
+                                                       "caixa produto=12345 etiqueta=%1 pecas=12 peso=20,5\n"
                                                        "falha NO LEIDO\n"
                                                        "caixa produto=777 etiqueta=9999999 pecas=1 peso=1\n")
                                             .arg(idAlfa)));
@@ -146,8 +219,8 @@ TEST_F(StationTest, AplipackTextsBecomeRecordStringsAndNoLeidoIsRecorded)
     aplipack.proceed();
     ASSERT_TRUE(aguardarRegistros(3));
     const auto r = registros();
-    EXPECT_EQ(r[0].string, registro(12345, preEtiqueta, 12, 12340));
-    EXPECT_EQ(r[0].mensagem, automation::RegistroLeitura::mensagem());
+    EXPECT_EQ(r[0].string, registro(kProduto, preEtiqueta, 12, kGramas));
+    EXPECT_EQ(r[0].mensagem, kGerado);
     EXPECT_EQ(r[1].mensagem, erro::ERROR_0023);
     EXPECT_TRUE(r[1].preEtiqueta.isNull());
     EXPECT_EQ(r[2].mensagem, erro::ERROR_0004) << "a label id no pre-label carries";
@@ -191,7 +264,7 @@ TEST_F(StationTest, SerialReaderAndScaleGiveTheRecordStringAndAShortTextGivesERR
     sim::SerialLineSimulator linha(o);
     const int preEtiqueta = primeiraPreEtiqueta(hostdb::kDemoLinhaSerial);
     linha.setScript(sim::parseScript(QStringLiteral("ritmo entrada\n"
-                                                    "caixa produto=12345 etiqueta=%1 pecas=12 peso=10,25\n"
+                                                    "caixa produto=12345 etiqueta=%1 pecas=12 peso=20,5\n"
                                                     "falha leitura-curta\n")
                                          .arg(preEtiqueta)));
     linha.start();
@@ -210,9 +283,9 @@ TEST_F(StationTest, SerialReaderAndScaleGiveTheRecordStringAndAShortTextGivesERR
     linha.proceed();
     ASSERT_TRUE(aguardarRegistros(2));
     const auto r = registros();
-    const QString lido = registro(12345, preEtiqueta, 12, 0).left(25);
-    EXPECT_EQ(r[0].string, lido + QStringLiteral("10250g"));
-    EXPECT_EQ(r[0].mensagem, automation::RegistroLeitura::mensagem());
+    const QString lido = registro(kProduto, preEtiqueta, 12, 0).left(25);
+    EXPECT_EQ(r[0].string, lido + QStringLiteral("20500g"));
+    EXPECT_EQ(r[0].mensagem, kGerado);
     EXPECT_EQ(r[1].string, QString(29, QLatin1Char('0')) + QLatin1Char('g'));
     EXPECT_EQ(r[1].mensagem, erro::ERROR_0019 + QStringLiteral(": ") + lido.left(24));
     EXPECT_TRUE(progresso.contains(QStringLiteral("Lendo Peso...")));
@@ -233,8 +306,8 @@ TEST_F(StationTest, AStationWithoutScalesWarnsAndStaysStopped)
 TEST_F(StationTest, ThePlcHandshakeMovesTheTagsAndEachBoxIsRecorded)
 {
     const int preEtiqueta = primeiraPreEtiqueta(hostdb::kDemoLinhaAsuan);
-    const QString script = QStringLiteral("caixa produto=12345 etiqueta=%1 pecas=12 peso=10,25\n"
-                                          "caixa produto=12345 etiqueta=%2 pecas=10 peso=9,5\n")
+    const QString script = QStringLiteral("caixa produto=12345 etiqueta=%1 pecas=12 peso=20,5\n"
+                                          "caixa produto=12345 etiqueta=%2 pecas=10 peso=19,5\n")
                                .arg(preEtiqueta)
                                .arg(preEtiqueta + 1);
     sim::SimulatorThread plc([script] {
@@ -255,8 +328,10 @@ TEST_F(StationTest, ThePlcHandshakeMovesTheTagsAndEachBoxIsRecorded)
     ASSERT_TRUE(plc.journal().waitFor(sim::SimEvent::Kind::Received, 2, 30s));
     ASSERT_TRUE(aguardarRegistros(2));
     const auto r = registros();
-    EXPECT_EQ(r[0].string, registro(12345, preEtiqueta, 12, 10250));
-    EXPECT_EQ(r[1].string, registro(12345, preEtiqueta + 1, 10, 9500));
+    EXPECT_EQ(r[0].string, registro(kProduto, preEtiqueta, 12, kGramas));
+    EXPECT_EQ(r[1].string, registro(kProduto, preEtiqueta + 1, 10, 19500));
+    EXPECT_EQ(r[0].mensagem, kGerado);
+    EXPECT_EQ(r[1].mensagem, kGerado);
     const QStringList estados = plc.journal().texts(sim::SimEvent::Kind::State);
     EXPECT_TRUE(estados.contains(QStringLiteral("Esteira.DSR = 1")));
     EXPECT_TRUE(estados.contains(QStringLiteral("Esteira.DSR = 0")));

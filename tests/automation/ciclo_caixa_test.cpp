@@ -180,13 +180,29 @@ TEST_F(CicloCaixaTest, AProductCodeWithLettersEndsTheCycleWithAGeneralError)
     EXPECT_TRUE(saida.logs().contains(QStringLiteral("ERRO: \"except on E : Exception do\"'0000ABC45' is not a valid integer value")));
 }
 
-TEST_F(CicloCaixaTest, AReadingErrorWithoutARecordIsLogged)
+// A reading error is recorded as it came, with or without the text read (a controller's
+// fault mark, a reader text of the wrong length): the text is not checked as a box.
+TEST_F(CicloCaixaTest, AReadingErrorIsRecordedWithTheTextRead)
 {
+    const struct {
+        QString texto;
+        QString erro;
+    } casos[] = {
+        {QString(), erro::ERROR_0026},
+        {QStringLiteral("ERRO3"), erro::ERROR_0026},
+        {QString(29, QLatin1Char('0')) + QLatin1Char('g'), erro::ERROR_0019 + QStringLiteral(": 12345")},
+    };
     LeituraDeTeste &l = iniciar();
-    EXPECT_TRUE(l.processar(QString(), erro::ERROR_0026));
-    EXPECT_EQ(scalar(QStringLiteral("select mensagem_erro from korva_pcp.producao_automatica")).toText(), erro::ERROR_0026);
-    EXPECT_EQ(scalar(QStringLiteral("select id_linha_producao from korva_pcp.producao_automatica")).toInt64(), kLinha);
-    EXPECT_EQ(saida.respostas(), QStringList{QStringLiteral("400: ") + erro::ERROR_0026});
+    for (const auto &c : casos) {
+        exec(QStringLiteral("delete from korva_pcp.producao_automatica"));
+        saida.limpar();
+        EXPECT_TRUE(l.processar(c.texto, c.erro)) << c.texto.toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("select mensagem_erro from korva_pcp.producao_automatica")).toText(), c.erro);
+        EXPECT_EQ(scalar(QStringLiteral("select string_plc from korva_pcp.producao_automatica")).toText(), c.texto);
+        EXPECT_EQ(scalar(QStringLiteral("select id_linha_producao from korva_pcp.producao_automatica")).toInt64(), kLinha);
+        EXPECT_EQ(saida.respostas(), QStringList{QStringLiteral("400: ") + c.erro});
+    }
+    EXPECT_EQ(contar(QStringLiteral("korva_pcp.lote_entrada")), 0);
 }
 
 TEST_F(CicloCaixaTest, AFailureWhileRegisteringLeavesNoBoxBehind)

@@ -1,18 +1,23 @@
 #pragma once
 // What the station's tests share: the demo plant bound as "Data_Base" (its automated lines,
-// station ESTAC01), the station named ESTAC01, the station folder in a temporary folder,
-// notices recorded instead of shown, and the window, shown off screen, whose threads end
-// with it.
+// station ESTAC01, the day's orders), the station named ESTAC01 with a raw printer sink as
+// its label printer (labels sent at once, their messages recorded), the station folder in a
+// temporary folder, notices recorded instead of shown, and the window, shown off screen,
+// whose threads end with it.
 
 #include "automation/TThreadLeitura.h"
 #include "automation/U_ProducaoAutomatizada.h"
 #include "hostdb/demo_automation.h"
 #include "hostdb/demo_plant.h"
 #include "hostdb/host_session.h"
+#include "labels/U_GeraEtiquetaProducao.h"
+#include "labels/label_job.h"
+#include "labels/label_messages.h"
 #include "platform/core/user_notice.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/ui/translation_dispatcher.h"
+#include "printer_sink.h"
 #include "../support/modal_script.h"
 #include "../support/temp_database.h"
 #include "../support/ui_waits.h"
@@ -25,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace korva::test {
@@ -42,10 +48,23 @@ protected:
         ui::TranslationDispatcher::setMain(&dispatcher);
         setNoticeHandler([this](const UserNotice &n, std::stop_token) { avisos.push_back(n.text); });
         automation::TThreadLeitura::setPastaBibliotecaOpc(QFileInfo(QStringLiteral(WTCLIENT_LIBRARY)).absolutePath());
+        confirmacaoAnterior = labels::TGeraEtiquetaTesteira::confirmationTime();
+        labels::TGeraEtiquetaTesteira::setConfirmationTime(std::chrono::milliseconds(0));
+        janelaMensagensAnterior = labels::setMessageWindow([this](const QString &texto, int, bool) {
+            std::lock_guard lock(mutexMensagens);
+            mensagensEtiqueta << texto;
+        });
+        ASSERT_TRUE(impressora.start()) << impressora.errorString().toStdString();
+        exec(QStringLiteral("update korva_pcp.parametro_balanca set porta_impressora_1 = '%1' where estacao = 'ESTAC01'")
+                 .arg(impressora.portName()));
     }
     void TearDown() override
     {
         janela.reset();  // its reading threads end first: they use the database
+        EXPECT_TRUE(labels::LabelJob::stopAll(std::chrono::milliseconds(kEventBoundMs)));
+        impressora.stop();
+        labels::setMessageWindow(janelaMensagensAnterior);
+        labels::TGeraEtiquetaTesteira::setConfirmationTime(confirmacaoAnterior);
         automation::TThreadLeitura::setPastaBibliotecaOpc({});
         setNoticeHandler({});
         ui::TranslationDispatcher::setMain(nullptr);
@@ -104,16 +123,17 @@ protected:
         QString string;
         db::Value preEtiqueta;
         db::Value linha;
+        db::Value lote;
     };
     std::vector<Registro> registros()
     {
         db::Query q;
-        q.sql() = QStringList{QStringLiteral("select mensagem_erro, string_plc, id_pre_etiqueta, id_linha_producao "
+        q.sql() = QStringList{QStringLiteral("select mensagem_erro, string_plc, id_pre_etiqueta, id_linha_producao, id_lote_entrada "
                                              "from korva_pcp.producao_automatica order by id_producao_automatica")};
         q.open();
         std::vector<Registro> r;
         for (q.first(); !q.eof(); q.next())
-            r.push_back({q.field(0).asString(), q.field(1).asString(), q.field(2).value(), q.field(3).value()});
+            r.push_back({q.field(0).asString(), q.field(1).asString(), q.field(2).value(), q.field(3).value(), q.field(4).value()});
         return r;
     }
     /// Waits until the log holds that many rows.
@@ -138,6 +158,11 @@ protected:
     ui::TranslationDispatcher dispatcher;
     ModalScript modals;
     QStringList avisos;
+    sim::PrinterSink impressora;
+    std::chrono::milliseconds confirmacaoAnterior{};
+    labels::MessageWindow janelaMensagensAnterior;
+    std::mutex mutexMensagens;
+    QStringList mensagensEtiqueta;
     QStringList progresso;
     std::unique_ptr<TF_ProducaoAutomatizada> janela;
 };

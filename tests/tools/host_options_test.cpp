@@ -24,7 +24,8 @@ TEST(HostOptions, EveryOptionInBothSpellings)
     HostOptions o;
     QString error;
     ASSERT_TRUE(HostOptions::parse(args({"--demo", "--db", "planta.db", "--user", " operador ", "--company=2", "--language", "3",
-                                         "--modeless", "--close-after=0", "--screenshots", "fotos", "cortes", "linhas"}),
+                                         "--modeless", "--close-after=0", "--screenshots", "fotos", "--iniciar", " Esteira WR ", "cortes",
+                                         "linhas"}),
                                    o, error))
         << error.toStdString();
     EXPECT_TRUE(o.demo);
@@ -35,6 +36,7 @@ TEST(HostOptions, EveryOptionInBothSpellings)
     EXPECT_TRUE(o.modeless);
     EXPECT_EQ(o.closeAfterMs, 0);
     EXPECT_EQ(o.screenshots, QStringLiteral("fotos"));
+    EXPECT_EQ(o.iniciar, QStringLiteral("Esteira WR"));
     EXPECT_EQ(o.windows, (QStringList{QStringLiteral("cortes"), QStringLiteral("linhas")}));
     EXPECT_FALSE(o.help);
 
@@ -65,6 +67,8 @@ TEST(HostOptions, EachMistakeIsNamed)
         {{"--db", "--demo"}, "falta o valor de --db"},
         {{"--user", " "}, "--user precisa de um valor não vazio"},
         {{"--demo=sim"}, "a opção --demo não leva valor"},
+        {{"--sim", "wr", "--iniciar", "Esteira WR"}, "use --sim ou --iniciar, não os dois"},
+        {{"--iniciar", " "}, "--iniciar precisa de um valor não vazio"},
         {{"--janela", "cortes"}, "opção desconhecida: --janela"},
         {{"-x"}, "opção desconhecida: -x"},
         {{"cortes", "estoque"}, "janela desconhecida \"estoque\" (janelas: cortes, linhas, producao)"},

@@ -76,6 +76,11 @@ const QList<Option> &options()
                  e = QStringLiteral("--sim %1: a linha simulada deve ser %2").arg(v, simulatedLines().join(QStringLiteral(", ")));
              return e.isEmpty();
          }},
+        {"--iniciar", true,
+         [](HostOptions &o, const QString &v, QString &e) {
+             o.iniciar = v.trimmed();
+             return nonEmpty(QStringLiteral("--iniciar"), v, e);
+         }},
         {"--screenshots", true,
          [](HostOptions &o, const QString &v, QString &e) {
              o.screenshots = v;
@@ -138,6 +143,10 @@ bool HostOptions::parse(const QStringList &arguments, HostOptions &result, QStri
         if (!option->set(result, value, error))
             return false;
     }
+    if (!result.sim.isEmpty() && !result.iniciar.isEmpty()) {
+        error = QStringLiteral("use --sim ou --iniciar, não os dois (--sim já inicia a estação na linha simulada)");
+        return false;
+    }
     return true;
 }
 
@@ -195,6 +204,8 @@ QString HostOptions::helpText()
                "                         automática (estação ESTAC01) nessa linha, inicia a leitura\n"
                "                         e mostra o que o simulador envia e recebe; o simulador é\n"
                "                         parado na saída\n"
+               "  --iniciar <linha>      abre a produção automática, escolhe a linha dessa descrição\n"
+               "                         e inicia a leitura, como o operador (sem simulador)\n"
                "  -h, --help             mostra esta ajuda\n"
                "\n"
                "Sem tela (sem DISPLAY nem WAYLAND_DISPLAY) as janelas rodam fora da tela e são\n"

@@ -22,6 +22,7 @@ struct HostOptions {
     std::optional<int> closeAfterMs;
     QString screenshots;
     QString sim;  // --sim: the demo line whose simulator runs with the station
+    QString iniciar;  // --iniciar: the line the station is started on
     QStringList windows;
 
     /// Reads the arguments (without the program's name). False, with `error` naming the

@@ -13,6 +13,7 @@
 #include "platform/db/error.h"
 #include "production_library.h"
 #include "simulated_line.h"
+#include "station_pilot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -176,7 +177,7 @@ int main(int argc, char **argv)
         return 0;
     }
     QStringList windows = options.windows;
-    if (!options.sim.isEmpty() && !windows.contains(QStringLiteral("producao")))
+    if ((!options.sim.isEmpty() || !options.iniciar.isEmpty()) && !windows.contains(QStringLiteral("producao")))
         windows << QStringLiteral("producao");
     if (windows.isEmpty() && options.demo)
         windows << host::demoWindow().name;
@@ -211,6 +212,10 @@ int main(int argc, char **argv)
             return fail(QString::fromUtf8(e.what()));
         }
     }
+
+    std::unique_ptr<host::StationPilot> station;
+    if (!options.iniciar.isEmpty())
+        station = std::make_unique<host::StationPilot>(options.iniciar);
 
     host::ProductionLibrary library;
     if (!library.load(QCoreApplication::applicationDirPath()))

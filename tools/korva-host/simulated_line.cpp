@@ -1,15 +1,11 @@
 #include "simulated_line.h"
 
 #include "hostdb/demo_automation.h"
+#include "hostdb/demo_production.h"
 #include "simulator_process.h"
+#include "station_pilot.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QComboBox>
 #include <QDir>
-#include <QEvent>
-#include <QTimer>
-#include <QWidget>
 
 #include <chrono>
 #include <cstdio>
@@ -25,6 +21,7 @@ struct LinhaSimulada {
     const char *kind;
     const char *line;
     QStringList arguments;  // the subcommand and its device options
+    int intervalo = 700;    // ms between boxes
 };
 
 QList<LinhaSimulada> linhas(const QString &mapa)
@@ -43,7 +40,10 @@ QList<LinhaSimulada> linhas(const QString &mapa)
           QStringLiteral("--fim"), QStringLiteral("13"), QStringLiteral("--posicao-estab"), QStringLiteral("1"),
           QStringLiteral("--estavel"), QStringLiteral("E"), QStringLiteral("--posicao-peso"), QStringLiteral("3"),
           QStringLiteral("--tamanho-peso"), QStringLiteral("7"), QStringLiteral("--decimais"), QStringLiteral("3"),
-          QStringLiteral("--ponto-decimal"), QStringLiteral("--ritmo"), QStringLiteral("livre")}},
+          QStringLiteral("--ponto-decimal"), QStringLiteral("--ritmo"), QStringLiteral("livre")},
+         // The station weighs each box for the line's whole weighing window (3 s): a reader
+         // text that comes sooner replaces the one waiting.
+         3500},
     };
 }
 
@@ -60,10 +60,12 @@ SimulatedLine::SimulatedLine(const QString &kind, const QString &folder, db::Con
 {
     const QString mapa = QDir(folder_.path()).filePath(QStringLiteral("ports.ini"));
     QStringList arguments;
+    int intervalo = 0;
     for (const LinhaSimulada &l : linhas(mapa)) {
         if (kind == QLatin1String(l.kind)) {
             line_ = QString::fromUtf8(l.line);
             arguments = l.arguments;
+            intervalo = l.intervalo;
         }
     }
     if (line_.isEmpty())
@@ -74,57 +76,55 @@ SimulatedLine::SimulatedLine(const QString &kind, const QString &folder, db::Con
     if (kind == QLatin1String("serial"))
         qputenv("KORVA_PORT_MAP", QFile::encodeName(mapa));
 
-    const int primeira = hostdb::primeiraPreEtiquetaDemo(plant, line_);
-    arguments << QStringLiteral("--aleatorio") << QStringLiteral("0") << QStringLiteral("--produtos") << QStringLiteral("12345,23456")
-              << QStringLiteral("--etiquetas")
-              << QStringLiteral("%1-%2").arg(primeira).arg(primeira + hostdb::kDemoPreEtiquetasPorLinha - 1)
-              << QStringLiteral("--intervalo") << QStringLiteral("700");
-    process_ = std::make_unique<sim::SimulatorProcess>(QDir(folder).filePath(QStringLiteral("korva-sim")), arguments);
-    connect(&process_->journal(), &sim::EventJournal::recorded, this,
-            [](const sim::SimEvent &e) { say(QStringLiteral("simulador: ") + e.toLine()); });
-    const QString pronto = process_->waitReady(30s);
-    if (pronto.isEmpty())
-        throw std::runtime_error(("o simulador não ficou pronto: " + process_->errorOutput()).toStdString());
-    say(QStringLiteral("simulador da linha \"%1\" pronto (%2)").arg(line_, pronto));
-    qApp->installEventFilter(this);
+    // The boxes of the day the demo programmed: contrafilé (product 12345, boxes of 20 kg
+    // for the home market) on the line's pre-labels not used yet.
+    const hostdb::PreEtiquetasLivres livres = hostdb::preEtiquetasLivresDoDia(plant, line_);
+    if (livres.primeira == 0)
+        throw std::runtime_error("todas as pré-etiquetas do dia da linha já foram usadas: crie a planta de novo");
+    arguments << QStringLiteral("--aleatorio") << QStringLiteral("0") << QStringLiteral("--produtos") << QStringLiteral("12345")
+              << QStringLiteral("--peso") << QStringLiteral("19-22") << QStringLiteral("--etiquetas")
+              << QStringLiteral("%1-%2").arg(livres.primeira).arg(livres.ultima) << QStringLiteral("--intervalo")
+              << QString::number(intervalo);
+    const QString korvaSim = QDir(folder).filePath(QStringLiteral("korva-sim"));
+    // The station's label printer (127.0.0.1:9100 in the demo): each label is kept in a
+    // file of the simulator's folder.
+    try {
+        printer_ = iniciar(korvaSim,
+                           {QStringLiteral("printer"), QStringLiteral("--porta"), QStringLiteral("9100"), QStringLiteral("--pasta"),
+                            QDir(folder_.path()).filePath(QStringLiteral("etiquetas"))},
+                           QStringLiteral("impressora"));
+    } catch (const std::exception &e) {
+        // A printer already on that port (a real one, another demo) takes the labels instead.
+        say(QString::fromStdString(e.what()) + QStringLiteral(" — as etiquetas vão para quem já atende em 127.0.0.1:9100"));
+    }
+    process_ = iniciar(korvaSim, arguments, QStringLiteral("simulador"));
+    say(QStringLiteral("simulador da linha \"%1\" pronto").arg(line_));
+    pilot_ = std::make_unique<StationPilot>(line_);
 }
 
 SimulatedLine::~SimulatedLine()
 {
-    qApp->removeEventFilter(this);
-    if (process_) {
-        process_->stop();
-        say(QStringLiteral("simulador parado"));
+    pilot_.reset();
+    for (auto *p : {&process_, &printer_}) {
+        if (*p) {
+            (*p)->stop();
+            p->reset();
+        }
     }
+    say(QStringLiteral("simulador parado"));
 }
 
-bool SimulatedLine::eventFilter(QObject *watched, QEvent *event)
+std::unique_ptr<sim::SimulatorProcess> SimulatedLine::iniciar(const QString &programa, const QStringList &argumentos,
+                                                              const QString &nome)
 {
-    if (event->type() == QEvent::Show && !piloted_ && watched->isWidgetType()
-        && watched->objectName() == QLatin1String("F_ProducaoAutomatizada")) {
-        piloted_ = static_cast<QWidget *>(watched);
-        QPointer<QWidget> station = piloted_;
-        QTimer::singleShot(0, this, [this, station] {
-            if (station)
-                pilot(station);
-        });
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-void SimulatedLine::pilot(QWidget *station)
-{
-    auto *linha = station->findChild<QComboBox *>(QStringLiteral("DBLookupComboBox1"));
-    auto *iniciar = station->findChild<QAbstractButton *>(QStringLiteral("btnInicio"));
-    const int indice = linha ? linha->findText(line_) : -1;
-    if (indice < 0 || !iniciar) {
-        say(QStringLiteral("a linha \"%1\" não está na lista da estação").arg(line_));
-        return;
-    }
-    linha->setCurrentIndex(indice);
-    emit linha->activated(indice);
-    iniciar->click();
-    say(QStringLiteral("estação iniciada na linha \"%1\"").arg(line_));
+    auto processo = std::make_unique<sim::SimulatorProcess>(programa, argumentos);
+    connect(&processo->journal(), &sim::EventJournal::recorded, this,
+            [nome](const sim::SimEvent &e) { say(nome + QStringLiteral(": ") + e.toLine()); });
+    const QString pronto = processo->waitReady(30s);
+    if (pronto.isEmpty())
+        throw std::runtime_error(("o " + nome + " não ficou pronto: " + processo->errorOutput()).toStdString());
+    say(QStringLiteral("%1 pronto (%2)").arg(nome, pronto));
+    return processo;
 }
 
 }  // namespace korva::host

@@ -1,12 +1,12 @@
 #pragma once
 // SimulatedLine: what `korva-host --sim <linha>` adds to the demo: korva-sim plays the
-// devices of one demo line (a steady stream of boxes with the line's own pre-labels) while
-// the station window runs on that line at station ESTAC01. When the station window
-// appears it is pointed at the line and started, as an operator would; every event of the
-// simulator is printed. The simulator is stopped when this object goes, also on failure.
+// devices of one demo line (a steady stream of boxes on the pre-labels of the day the demo
+// programmed) and the station's label printer while the station window runs on that line
+// at station ESTAC01. When the station window appears it is pointed at the line and
+// started, as an operator would; every event of the simulators is printed. The simulators
+// are stopped when this object goes, also on failure.
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -23,6 +23,8 @@ class SimulatorProcess;
 
 namespace korva::host {
 
+class StationPilot;
+
 class SimulatedLine : public QObject {
     Q_OBJECT
 public:
@@ -35,16 +37,14 @@ public:
     /// The description of the demo line simulated.
     QString lineDescription() const { return line_; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void pilot(QWidget *station);
+    std::unique_ptr<sim::SimulatorProcess> iniciar(const QString &programa, const QStringList &argumentos, const QString &nome);
 
     QString line_;
     QTemporaryDir folder_;
+    std::unique_ptr<sim::SimulatorProcess> printer_;
     std::unique_ptr<sim::SimulatorProcess> process_;
-    QPointer<QWidget> piloted_;
+    std::unique_ptr<StationPilot> pilot_;
 };
 
 }  // namespace korva::host
