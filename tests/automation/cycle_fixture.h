@@ -18,6 +18,7 @@
 #include "printer_sink.h"
 #include "../support/temp_database.h"
 #include "../support/ui_waits.h"
+#include "../support/sql_rows.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -202,23 +203,8 @@ public:
     void executar(const QString &sql) { exec(sql); }
 
 protected:
-    int exec(const QString &sql, const std::map<QString, db::Value> &binds = {})
-    {
-        db::Query q;
-        q.sql().setText(sql);
-        for (const auto &[name, value] : binds)
-            q.param(name).setValue(value);
-        return q.execSql();
-    }
-    db::Value scalar(const QString &sql, const std::map<QString, db::Value> &binds = {})
-    {
-        db::Query q;
-        q.sql().setText(sql);
-        for (const auto &[name, value] : binds)
-            q.param(name).setValue(value);
-        q.open();
-        return q.isEmpty() ? db::Value() : q.field(0).value();
-    }
+    int exec(const QString &sql, const Binds &binds = {}) { return runSql(sql, binds); }
+    db::Value scalar(const QString &sql, const Binds &binds = {}) { return firstValue(sql, binds); }
     int contar(const QString &sql) { return int(scalar(QStringLiteral("select count(*) from ") + sql).toInt64()); }
 
     /// The line, its user, the parameters, a product of 10 kg net in a 0.5 kg box, an order

@@ -21,6 +21,7 @@
 #include "../support/modal_script.h"
 #include "../support/temp_database.h"
 #include "../support/ui_waits.h"
+#include "../support/sql_rows.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -91,19 +92,8 @@ protected:
         janela->btnInicio->click();
     }
 
-    int exec(const QString &sql)
-    {
-        db::Query q;
-        q.sql() = QStringList{sql};
-        return q.execSql();
-    }
-    db::Value valor(const QString &sql)
-    {
-        db::Query q;
-        q.sql() = QStringList{sql};
-        q.open();
-        return q.isEmpty() ? db::Value() : q.field(0).value();
-    }
+    int exec(const QString &sql) { return runSql(sql); }
+    db::Value valor(const QString &sql) { return firstValue(sql); }
     int idLinha(const char *descricao)
     {
         db::Query q;

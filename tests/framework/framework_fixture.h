@@ -11,6 +11,7 @@
 #include "platform/ui/translation_dispatcher.h"
 #include "../support/modal_script.h"
 #include "../support/temp_database.h"
+#include "../support/sql_rows.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -35,19 +36,8 @@ protected:
     }
 
     /// Rows of a statement on the plant database.
-    int count(const QString &sql)
-    {
-        db::Query q;
-        q.sql() = QStringList{sql};
-        q.open();
-        return q.field(0).asInteger();
-    }
-    void exec(const QString &sql)
-    {
-        db::Query q;
-        q.sql() = QStringList{sql};
-        q.execSql();
-    }
+    int count(const QString &sql) { return int(firstValue(sql).toInt64()); }
+    void exec(const QString &sql) { runSql(sql); }
     void restrictUser(const QString &user, int noInsert, int noUpdate, int noDelete)
     {
         hostdb::HostSession::setUser(user);

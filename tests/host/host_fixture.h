@@ -9,6 +9,7 @@
 #include "platform/db/oracle_functions.h"
 #include "platform/db/query.h"
 #include "../support/temp_database.h"
+#include "../support/sql_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -29,20 +30,9 @@ protected:
     }
 
     /// Runs a statement on the bound connection.
-    int exec(const QString &sql)
-    {
-        db::Query q;
-        q.sql() = QStringList{sql};
-        return q.execSql();
-    }
+    int exec(const QString &sql) { return runSql(sql); }
     /// The first column of the first row of a select, Null when there is none.
-    db::Value scalar(const QString &sql)
-    {
-        db::Query q;
-        q.sql() = QStringList{sql};
-        q.open();
-        return q.isEmpty() ? db::Value() : q.field(0).value();
-    }
+    db::Value scalar(const QString &sql) { return firstValue(sql); }
 
     TempDatabase file;
     db::Database data{QStringLiteral("Data_Base")};

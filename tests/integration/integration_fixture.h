@@ -16,6 +16,7 @@
 #include "../support/modal_script.h"
 #include "../support/demo_plant_copy.h"
 #include "../support/temp_database.h"
+#include "../support/sql_rows.h"
 
 #include <QFile>
 #include <QStringList>
@@ -69,23 +70,8 @@ protected:
     }
 
 
-    int exec(const QString &sql, const std::map<QString, db::Value> &binds = {})
-    {
-        db::Query q;
-        q.sql().setText(sql);
-        for (const auto &[name, value] : binds)
-            q.param(name).setValue(value);
-        return q.execSql();
-    }
-    db::Value scalar(const QString &sql, const std::map<QString, db::Value> &binds = {})
-    {
-        db::Query q;
-        q.sql().setText(sql);
-        for (const auto &[name, value] : binds)
-            q.param(name).setValue(value);
-        q.open();
-        return q.isEmpty() ? db::Value() : q.field(0).value();
-    }
+    int exec(const QString &sql, const Binds &binds = {}) { return runSql(sql, binds); }
+    db::Value scalar(const QString &sql, const Binds &binds = {}) { return firstValue(sql, binds); }
 
     /// A line of company 1; `usesApi` and `mode` are its integration settings.
     void addLine(int id, bool usesApi, int mode = 0)

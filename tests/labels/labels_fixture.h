@@ -16,6 +16,7 @@
 #include "../support/demo_plant_copy.h"
 #include "../support/temp_database.h"
 #include "../support/ui_waits.h"
+#include "../support/sql_rows.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -79,21 +80,8 @@ protected:
 
 
     /// Runs a statement with binds by name.
-    int exec(const QString &sql, const std::map<QString, db::Value> &binds = {})
-    {
-        db::Query q;
-        q.sql().setText(sql);
-        for (const auto &[name, value] : binds)
-            q.param(name).setValue(value);
-        return q.execSql();
-    }
-    db::Value scalar(const QString &sql)
-    {
-        db::Query q;
-        q.sql().setText(sql);
-        q.open();
-        return q.isEmpty() ? db::Value() : q.field(0).value();
-    }
+    int exec(const QString &sql, const Binds &binds = {}) { return runSql(sql, binds); }
+    db::Value scalar(const QString &sql) { return firstValue(sql); }
     /// Puts the box-number sequence where its next value is `next`.
     void nextBoxNumberIs(int next)
     {

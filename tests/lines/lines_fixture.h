@@ -22,6 +22,7 @@
 #include "../support/demo_plant_copy.h"
 #include "../support/modal_script.h"
 #include "../support/temp_database.h"
+#include "../support/sql_rows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -129,26 +130,9 @@ protected:
         FieldLookup::store(*d.MainTable, QString::fromLatin1(column), value);
     }
 
-    int count(const QString &sql)
-    {
-        db::Query q;
-        q.sql() = QStringList{sql};
-        q.open();
-        return q.field(0).asInteger();
-    }
-    db::Value value(const QString &sql)
-    {
-        db::Query q;
-        q.sql() = QStringList{sql};
-        q.open();
-        return q.isEmpty() ? db::Value() : q.field(0).value();
-    }
-    void exec(const QString &sql)
-    {
-        db::Query q;
-        q.sql() = QStringList{sql};
-        q.execSql();
-    }
+    int count(const QString &sql) { return int(firstValue(sql).toInt64()); }
+    db::Value value(const QString &sql) { return firstValue(sql); }
+    void exec(const QString &sql) { runSql(sql); }
 
     TempDatabase file;
     db::Database data{QStringLiteral("Data_Base")};

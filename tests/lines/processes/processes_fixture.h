@@ -12,6 +12,7 @@
 #include "platform/ui/translation_dispatcher.h"
 #include "../../support/modal_script.h"
 #include "../../support/temp_database.h"
+#include "../../support/sql_rows.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -76,30 +77,12 @@ protected:
 
     QVariant value(const QString &sql)
     {
-        db::Query q;
-        q.sql() = QStringList{sql};
-        q.open();
-        if (q.isEmpty() || q.field(0).isNull())
-            return {};
-        return q.field(0).asString();
+        const db::Value v = firstValue(sql);
+        return v.isNull() ? QVariant() : QVariant(v.toText());
     }
     int count(const QString &sql) { return value(sql).toInt(); }
-    QStringList column(const QString &sql)
-    {
-        db::Query q;
-        q.sql() = QStringList{sql};
-        q.open();
-        QStringList values;
-        for (q.first(); !q.eof(); q.next())
-            values << q.field(0).asString();
-        return values;
-    }
-    void exec(const QString &sql)
-    {
-        db::Query q;
-        q.sql() = QStringList{sql};
-        q.execSql();
-    }
+    QStringList column(const QString &sql) { return firstColumn(sql); }
+    void exec(const QString &sql) { runSql(sql); }
     /// The values of one column of a query's rows, from the first row on.
     static QStringList rows(db::Query &q, const QString &field)
     {
