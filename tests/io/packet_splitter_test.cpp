@@ -138,6 +138,8 @@ TEST(PacketSplitterTest, PacketsDoNotDependOnHowTheBytesArrive)
         {"", "\r\n", "a\r\r\n\nb\r\n\r"},
         {"#", "", "x#a##b#"},
         {"\x02", "\r", QByteArray(30, 'x') + "\x02" + QByteArray(12, 'y') + "\r\x02" "ok\r"},  // an overlong packet
+        // An overlong packet ends at its stop, even where a start overlaps the stop's end.
+        {"AAA", "BAA", "AAA" + QByteArray(12, 'x') + "BAAAokBAAAAAfineBAA"},
     };
     for (const auto &c : cases) {
         auto packetsOf = [&c](const QList<QByteArray> &reads) {

@@ -76,6 +76,7 @@ void PacketSplitter::setMaxPacketSize(int bytes)
 void PacketSplitter::reset()
 {
     buffer_.clear();
+    overflow_ = false;
     // Without a start string every byte belongs to a packet.
     collecting_ = start_.isEmpty();
 }
@@ -118,23 +119,30 @@ void PacketSplitter::split()
         if (restartAt >= 0 && (stopAt < 0 || restartAt < stopAt)) {
             // Start only: the next start closes this packet. Start and stop: this packet was
             // cut off before its stop; the packet is what follows the new start.
-            if (stop_.isEmpty() && restartAt <= maxSize_)
+            if (stop_.isEmpty() && !overflow_ && restartAt <= maxSize_)
                 emit packet(buffer_.left(restartAt));
             buffer_.remove(0, restartAt + start_.size());
+            overflow_ = false;
             continue;
         }
         if (stopAt >= 0) {
             const QByteArray content = buffer_.left(stopAt);
             buffer_.remove(0, stopAt + stop_.size());
             collecting_ = start_.isEmpty();
-            if (content.size() <= maxSize_)
+            const bool tooLong = overflow_ || content.size() > maxSize_;
+            overflow_ = false;
+            if (!tooLong)
                 emit packet(content);
             continue;
         }
         if (buffer_.size() > maxSize_ + qMax(start_.size(), stop_.size())) {
-            // No end in sight: noise. Wait for the next frame to begin.
+            // No end in sight: the packet is too long and will not be sent. Its bytes go as
+            // they come, keeping a tail that may begin a framing string, and it ends where it
+            // would have ended had it all arrived at once: at the first stop or start string.
+            // (Skipping straight to the next start would take a start that overlaps the end of
+            // a stop, and the packets would depend on how the bytes arrived.)
             buffer_ = buffer_.right(qMax(start_.size(), stop_.size()) - 1);
-            collecting_ = false;
+            overflow_ = true;
         }
         return;
     }

@@ -81,6 +81,7 @@ private:
     int maxSize_ = 1024;
     QByteArray buffer_;
     bool collecting_ = false;  // the buffer holds the packet in progress; otherwise noise is skipped
+    bool overflow_ = false;    // the packet in progress outgrew the maximum: it ends as any other, unsent
 };
 
 }  // namespace korva::io
