@@ -1355,6 +1355,10 @@ QString Translator::concatenation(const Extent &x) const
         }
         i = operandEnd(nextSig(op, x.end), x.end);
     }
+    // Without an operator read the only term would be the whole expression again, which
+    // would be translated as this concatenation again, without end.
+    if (pending.isEmpty())
+        fail(QStringLiteral("an expression with || + - whose operands cannot be read"));
     addTerm(x.end);
     return result;
 }
