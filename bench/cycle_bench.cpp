@@ -71,6 +71,7 @@ struct Fixture {
                                  "values (korva_pcp.sq_usuario_linha_producao.nextval, 50, 'KORVA')"));
         hostdb::programDemoDay(c, localNow());
         c.execute(QStringLiteral("update korva_pcp.item_tabela_pcp set quantidade_produzir = 1000000"));
+        c.execute(QStringLiteral("update korva_pcp.entrada_materia_prima set quantidade_cabecas = 1000000"));
         for (int n = hostdb::kDemoPreEtiquetasDoDia + 1; n <= 20000; ++n)
             c.execute(QStringLiteral("insert into korva_pcp.pre_etiqueta (id_pre_etiqueta, id_linha_producao, sequencial_produto) "
                                      "values (:id, 50, 101)"),
@@ -161,6 +162,8 @@ void instrucoesDiretas(benchmark::State &state)
                  {{QStringLiteral("P_QTD_PC"), 12}, {QStringLiteral("ID_ITEM_TABELA_PCP"), item},
                              {QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("12345")}});
         consulta(texto(automation::ciclo_sql::ControlePecaDestino()), {{QStringLiteral("ID_ORDEM_VENDA"), db::Value()}});
+        consulta(texto(automation::ciclo_sql::Q_ValidarEtiqueta()),
+                 {{QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("12345")}, {QStringLiteral("ID_ITEM_TABELA_PCP"), item}});
         consulta(texto(automation::ciclo_sql::Q_DestinoOP()),
                  {{QStringLiteral("ID_TABELA_PCP"), ordem}, {QStringLiteral("SEQUENCIAL_PRODUTO"), 101}});
         const db::Value idCaixa = consulta(texto(automation::ciclo_sql::ProximoIdLoteEntrada())).rows.at(0).at(0);

@@ -31,19 +31,21 @@ void fillDemoProduction(db::Connection &c)
         "insert into korva_ven.embalagem (id_embalagem, descricao, peso_embalagem, utiliza_embalagem_plastica, "
         "peso_embalagem_plastica) values (2, 'Caixa com saco plástico', 0.5, 1, 0.05)",
         // Contrafilé: weighed boxes of about 20 kg. Picanha: standard weight of 10 kg.
-        // Costela: counted in boxes.
+        // Costela: counted in boxes. A head gives two pieces of each (one per side).
         "insert into korva_ven.produto (sequencial_produto, codigo_produto, descricao, tipo_unidade_medida, codigo_linha, "
-        "codigo_material, id_embalagem, peso_liquido, peso_bruto, dias_validade) "
-        "values (101, '12345', 'Contrafilé resfriado', 'P', 1, 101, 1, 20, 20, 90)",
+        "codigo_material, id_embalagem, peso_liquido, peso_bruto, dias_validade, qtde_pecas_cabeca) "
+        "values (101, '12345', 'Contrafilé resfriado', 'P', 1, 101, 1, 20, 20, 90, 2)",
         "insert into korva_ven.produto (sequencial_produto, codigo_produto, descricao, tipo_unidade_medida, codigo_linha, "
         "codigo_material, id_embalagem, peso_liquido, peso_bruto, permite_peso_padrao, tipo_peso_padrao, "
-        "variacao_peso_padrao_minimo, variacao_peso_padrao_maximo, dias_validade) "
-        "values (102, '12346', 'Picanha resfriada', 'P', 1, 102, 2, 10, 10, 1, 'V', 0.5, 0.5, 60)",
+        "variacao_peso_padrao_minimo, variacao_peso_padrao_maximo, dias_validade, qtde_pecas_cabeca) "
+        "values (102, '12346', 'Picanha resfriada', 'P', 1, 102, 2, 10, 10, 1, 'V', 0.5, 0.5, 60, 2)",
         "insert into korva_ven.produto (sequencial_produto, codigo_produto, descricao, tipo_unidade_medida, codigo_linha, "
-        "codigo_material, id_embalagem, peso_liquido, peso_bruto, dias_validade, dias_congelamento) "
-        "values (103, '12347', 'Costela congelada', 'U', 1, 103, 1, 25, 25, 365, 2)",
-        "insert into korva_pec.destino_abate (id_destino_abate, sigla, descricao, tipo_destino, mercado_interno) "
-        "values (1, 'MI', 'Mercado interno', 'D', 1)",
+        "codigo_material, id_embalagem, peso_liquido, peso_bruto, dias_validade, dias_congelamento, qtde_pecas_cabeca) "
+        "values (103, '12347', 'Costela congelada', 'U', 1, 103, 1, 25, 25, 365, 2, 2)",
+        // The home market checks the pieces of its boxes against the heads taken into
+        // production.
+        "insert into korva_pec.destino_abate (id_destino_abate, sigla, descricao, tipo_destino, mercado_interno, "
+        "utiliza_controle_peca) values (1, 'MI', 'Mercado interno', 'D', 1, 1)",
         "insert into korva_pec.destino_abate (id_destino_abate, sigla, descricao, tipo_destino, utiliza_separacao_lote, "
         "qtde_maxima_kg_lote, tempo_parada_lote, utiliza_coleta_lote, coleta_primeira_caixa_lote, "
         "coleta_aleatoria_caixa_lote, qtde_caixa_coleta_lote) "
@@ -85,6 +87,14 @@ void programDemoDay(db::Connection &c, DayCount dia)
                           .arg(i.item)
                           .arg(i.produto)
                           .arg(QLatin1String(i.quantidade), QLatin1String(i.ordemVenda)),
+                      chaves);
+            // The heads taken into production for the item: enough for every pre-label of
+            // the day to carry a box of up to 12 pieces of it.
+            c.execute(QStringLiteral("insert into korva_pcp.entrada_materia_prima (id_entrada_materia_prima, id_item_tabela_pcp, "
+                                     "quantidade_cabecas, data_entrada) "
+                                     "values (korva_pcp.sq_entrada_materia_prima.nextval, :ordem * 10 + %1, %2, :dia)")
+                          .arg(i.item)
+                          .arg(kDemoCabecasPorItem),
                       chaves);
         }
         for (int n = 1; n <= kDemoPreEtiquetasDoDia; ++n) {

@@ -4,7 +4,7 @@
 -- Work stations' scales, readers, printers and PLC tags (weighing devices, automated production)
 -- Production lines and their child records (line registry)
 -- Contingency periods of a line's integration (contingency mode)
--- Production orders and items, company production parameters (automated production)
+-- Production orders and items, raw material taken in, company production parameters (automated production)
 -- Pre-labels, separation lots, boxes and the automated production log (automated production)
 -- Box-number format of a company (production labelling)
 
@@ -516,6 +516,21 @@ CREATE TABLE korva_pcp.item_tabela_pcp (
 
 CREATE INDEX korva_pcp.ix_item_tabela_pcp_ordem ON korva_pcp.item_tabela_pcp (id_tabela_pcp, sequencial_produto);
 
+-- Raw material taken into production for an order item: the heads (carcasses; 0.5 a half
+-- carcass) that went in, one row per intake. Traceable pieces: with piece control on for
+-- the item's destination, the pieces an item's boxes may still report are the item's heads
+-- times its product's QTDE_PECAS_CABECA, less the pieces of the production boxes of the
+-- item's order whose product is the item's, or of its product group or composition family
+-- (each box once; reversed boxes do not count). No intake: no pieces.
+CREATE TABLE korva_pcp.entrada_materia_prima (
+  id_entrada_materia_prima NUMBER(10) NOT NULL PRIMARY KEY,
+  id_item_tabela_pcp       NUMBER(10) NOT NULL REFERENCES korva_pcp.item_tabela_pcp (id_item_tabela_pcp) ON DELETE CASCADE,
+  quantidade_cabecas       NUMBER(10,2) NOT NULL,
+  data_entrada             DATE DEFAULT SYSDATE NOT NULL
+);
+
+CREATE INDEX korva_pcp.ix_entrada_materia_prima_item ON korva_pcp.entrada_materia_prima (id_item_tabela_pcp);
+
 -- A pre-label, printed before the box is packed: the line reads its number (or, on
 -- alphanumeric lines, ID_ALFA) with the box. AMOSTRA S marks a sample box; the weighing
 -- writes the weights, the separation lot and the sampling columns.
@@ -608,6 +623,7 @@ CREATE TABLE korva_pcp.lote_entrada (
 );
 
 CREATE INDEX korva_pcp.ix_lote_entrada_item ON korva_pcp.lote_entrada (id_item_tabela_pcp);
+CREATE INDEX korva_pcp.ix_lote_entrada_ordem ON korva_pcp.lote_entrada (id_tabela_pcp);
 CREATE INDEX korva_pcp.ix_lote_entrada_numero_caixa ON korva_pcp.lote_entrada (numero_caixa);
 
 -- The automated production log: one row per reading outcome of a station, the box
@@ -642,5 +658,6 @@ CREATE SEQUENCE korva_pcp.sq_velquoraapi_contingencia START WITH 1 INCREMENT BY 
 CREATE SEQUENCE korva_pcp.sq_pre_etiqueta START WITH 1 INCREMENT BY 1;
 CREATE SEQUENCE korva_pcp.sq_lote_separacao START WITH 1 INCREMENT BY 1;
 CREATE SEQUENCE korva_pcp.sq_lote_entrada START WITH 1 INCREMENT BY 1;
+CREATE SEQUENCE korva_pcp.sq_entrada_materia_prima START WITH 1 INCREMENT BY 1;
 CREATE SEQUENCE korva_pcp.sq_numero_caixa START WITH 1 INCREMENT BY 1;
 CREATE SEQUENCE korva_pcp.sq_producao_automatica START WITH 1 INCREMENT BY 1;

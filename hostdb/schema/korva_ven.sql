@@ -2,7 +2,7 @@
 -- lines and packaging, and sales orders.
 -- Label layouts and the records and fields of line-oriented layouts (production labelling)
 -- Layouts of a production line's labels and pre-labels (line registry)
--- Products, packaging and sales orders of a box (automated production)
+-- Products, packaging and sales orders of a box, pieces a head gives (automated production)
 -- Products a work station may produce (line registry)
 
 -- A label or export layout. NOVO_LAYOUT 1: a printer template (LAYOUT_ETIQUETA at 203 dpi,
@@ -76,6 +76,11 @@ CREATE TABLE korva_ven.embalagem (
 -- within the two variations. CALCULA_VALIDADE_SOBRE: E (or null) expiry counted from the
 -- label date, A from the slaughter date. TIPO_CLASSIFICACAO 'CCO': carcass on a trolley
 -- (trolley and hook tares). TIPO_UNIDADE_MEDIDA 'U': counted in units, else weighed.
+-- Traceable pieces: QTDE_PECAS_CABECA is how many pieces of the product one head (carcass)
+-- taken into production gives (null: one); CODIGO_GRUPO_PRODUTO and CODIGO_FAMILIA_COMPOSICAO
+-- group the products cut from the same part of the carcass (the chilled and the frozen cut,
+-- the cut in another packing, the compositions made of it), whose pieces draw on the same
+-- heads. Plain codes: the bundled database keeps no table of their names.
 CREATE TABLE korva_ven.produto (
   sequencial_produto          NUMBER(10) NOT NULL PRIMARY KEY,
   codigo_produto              VARCHAR2(20) NOT NULL UNIQUE,
@@ -98,7 +103,10 @@ CREATE TABLE korva_ven.produto (
   tara_gancheira              NUMBER(12,3),
   dias_validade               NUMBER(5),
   calcula_validade_sobre      VARCHAR2(1),
-  dias_congelamento           NUMBER(5)
+  dias_congelamento           NUMBER(5),
+  qtde_pecas_cabeca           NUMBER(10,4),
+  codigo_grupo_produto        NUMBER(6),
+  codigo_familia_composicao   NUMBER(6)
 );
 
 -- A sales order; its slaughter destination sets the lot and sampling rules of its boxes.

@@ -178,8 +178,25 @@ void CicloCaixa::verificar()
             e.vERRO = erro::ERROR_0009;
         }
     }
+    if (e.vERRO.isEmpty() && e.utilizaControlePC && !e.FCodigoProduto.trimmed().isEmpty())
+        verificarPecasRastreaveis();
     if (e.vERRO.isEmpty())
         lote.executar(e);
+}
+
+void CicloCaixa::verificarPecasRastreaveis()
+{
+    // The box may not report more pieces than the heads taken into production for its item
+    // can still give (no intake recorded: none).
+    db::Query &d = e.Q_DetalhesProduto;
+    db::Query restante;
+    restante.sql() = ciclo_sql::Q_ValidarEtiqueta();
+    restante.param(QStringLiteral("codigo_produto")).setValue(d.param(QStringLiteral("CODIGO_PRODUTO")).value());
+    restante.param(QStringLiteral("id_item_tabela_pcp")).setValue(d.param(QStringLiteral("ID_ITEM_TABELA_PCP")).value());
+    restante.open();
+    const double pecasRestantes = EstadoCiclo::campo(restante, QStringLiteral("QUANTIDADE_PC_RESTANTE")).toDouble();
+    if (devices::TextoParaNumero(e.FPecas, 0) > pecasRestantes)
+        e.vERRO = erro::ERROR_0017;
 }
 
 void CicloCaixa::lerRegistro()

@@ -1,11 +1,12 @@
 #pragma once
 // CicloCaixa: what the reading thread does with each box once its record string is read.
 // It checks the box (product, pre-label, box already produced, line, weight, pieces, order
-// and product, lot and sampling), registers an accepted box (its lote_entrada row, its
-// success row in producao_automatica and the order item's state, in one transaction that
-// is committed before the label is printed), prints its label and answers the controller;
-// a rejected box gets an error row, an error label when its line asks for one, and the
-// error reply. An unexpected failure writes an ERROR_9999 row and ends the cycle.
+// and product, traceable pieces, lot and sampling), registers an accepted box (its
+// lote_entrada row, its success row in producao_automatica and the order item's state, in
+// one transaction that is committed before the label is printed), prints its label and
+// answers the controller; a rejected box gets an error row, an error label when its line
+// asks for one, and the error reply. An unexpected failure writes an ERROR_9999 row and
+// ends the cycle.
 //
 //   CicloCaixa ciclo(estacao, saida);
 //   while (!parada.stop_requested())
@@ -69,6 +70,9 @@ private:
     /// Opens the box's line row (Q_LinhaProducao) for that line.
     void abrirLinha(int idLinha);
     void verificarPeso();
+    /// Traceable pieces: the box's pieces against what the raw material taken into
+    /// production for its item can still give (ERROR_0017).
+    void verificarPecasRastreaveis();
     void registrar();
     void caminhoErro(std::stop_token parada);
     bool respondeControlador() const;

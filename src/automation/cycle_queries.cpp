@@ -245,6 +245,27 @@ QStringList ControlePecaDestino()
                   "    or (:id_ordem_venda is null and d.mercado_interno = 1 and d.tipo_destino = 'D')");
 }
 
+QStringList Q_ValidarEtiqueta()
+{
+    // A box is counted once even when its product shares both the group and the family.
+    return linhas(
+        "select round(nvl((select sum(m.quantidade_cabecas) from korva_pcp.entrada_materia_prima m\n"
+        "                   where m.id_item_tabela_pcp = i.id_item_tabela_pcp), 0) * nvl(p.qtde_pecas_cabeca, 1)\n"
+        "             - nvl((select sum(le.quantidade)\n"
+        "                      from korva_pcp.lote_entrada le\n"
+        "                      join korva_ven.produto pp on pp.sequencial_produto = le.sequencial_produto\n"
+        "                     where le.id_tabela_pcp = i.id_tabela_pcp\n"
+        "                       and le.producao = 1\n"
+        "                       and nvl(le.estorno, 0) = 0\n"
+        "                       and (pp.sequencial_produto = p.sequencial_produto\n"
+        "                            or pp.codigo_grupo_produto = p.codigo_grupo_produto\n"
+        "                            or pp.codigo_familia_composicao = p.codigo_familia_composicao)), 0),\n"
+        "             2) quantidade_pc_restante\n"
+        "  from korva_ven.produto p\n"
+        "  join korva_pcp.item_tabela_pcp i on i.id_item_tabela_pcp = :id_item_tabela_pcp\n"
+        " where p.codigo_produto = :codigo_produto");
+}
+
 QStringList QuantidadeProduzidaItem()
 {
     return linhas("select nvl(i.quantidade_produzir, 0) planejado,\n"

@@ -44,6 +44,12 @@ QStringList Q_Layout_Ordem();
 QStringList Q_Layout();
 /// The piece control of the item's destination (:id_ordem_venda, null: the domestic one).
 QStringList ControlePecaDestino();
+/// Q_ValidarEtiqueta: the pieces the boxes of an item (:id_item_tabela_pcp) of a product
+/// (:codigo_produto) may still report, QUANTIDADE_PC_RESTANTE: the heads taken into
+/// production for the item times the pieces one head gives, less the pieces of the order's
+/// production boxes of the product, its product group or its composition family. One row;
+/// none when the item or the product is not there.
+QStringList Q_ValidarEtiqueta();
 /// An item (:id_item_tabela_pcp): its planned quantity, the weight of its boxes and their count.
 QStringList QuantidadeProduzidaItem();
 /// Closes an item (:id_item_tabela_pcp, :sequencial_produto).

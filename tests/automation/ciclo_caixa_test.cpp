@@ -91,6 +91,11 @@ const Rejeicao kRejeicoes[] = {
      registro(kCodigoProduto, 10, 12, QStringLiteral("10250")), erro::ERROR_0014, true},
     {"LineOfAnotherUser", sql("delete from korva_pcp.usuario_linha_producao"),
      registro(kCodigoProduto, 10, 12, QStringLiteral("10250")), erro::ERROR_0014, true},
+    // Two pieces a head: 5.5 heads give 11 pieces; no heads taken in, none.
+    {"PiecesAboveTheHeadsTakenIn", sql("update korva_pcp.entrada_materia_prima set quantidade_cabecas = 5.5 where id_item_tabela_pcp = 5001"),
+     registro(kCodigoProduto, 11, 12, QStringLiteral("10250")), erro::ERROR_0017, true},
+    {"NoHeadsTakenIn", sql("delete from korva_pcp.entrada_materia_prima where id_item_tabela_pcp = 5001"),
+     registro(kCodigoProduto, 11, 1, QStringLiteral("10250")), erro::ERROR_0017, true},
     {"SampleNotCollectedOnALineNotActive",
      [](CycleTest &t) {
          t.executar(QStringLiteral("update korva_pcp.linha_producao set ativa = 0"));
@@ -124,6 +129,112 @@ TEST_P(RejeicaoTest, WritesItsErrorRowAndAnswersTheController)
 
 INSTANTIATE_TEST_SUITE_P(Caixas, RejeicaoTest, ::testing::ValuesIn(kRejeicoes),
                          [](const ::testing::TestParamInfo<Rejeicao> &info) { return std::string(info.param.caso); });
+
+// --- traceable pieces ---------------------------------------------------------------------
+
+TEST_F(CicloCaixaTest, TheRemainingPiecesFallWithEachBoxUntilNoneIsLeft)
+{
+    // Two intakes of 6 heads, two pieces a head: 24 pieces.
+    exec(QStringLiteral("update korva_pcp.entrada_materia_prima set quantidade_cabecas = 6 where id_item_tabela_pcp = 5001"));
+    exec(QStringLiteral("insert into korva_pcp.entrada_materia_prima (id_entrada_materia_prima, id_item_tabela_pcp, "
+                        "quantidade_cabecas) values (korva_pcp.sq_entrada_materia_prima.nextval, 5001, 6)"));
+    const struct {
+        int pecas;
+        QString mensagem;
+    } caixas[] = {
+        {12, QStringLiteral("Gerado Lote Entrada")},  // 12 left
+        {13, erro::ERROR_0017},
+        {12, QStringLiteral("Gerado Lote Entrada")},  // exactly what was left
+        {1, erro::ERROR_0017},
+    };
+    LeituraDeTeste &l = iniciar();
+    int preEtiqueta = 0;
+    for (const auto &c : caixas) {
+        ++preEtiqueta;
+        EXPECT_TRUE(l.processar(registro(kCodigoProduto, preEtiqueta, c.pecas, QStringLiteral("10250"))));
+        EXPECT_EQ(mensagensDaPreEtiqueta(preEtiqueta), QStringList{c.mensagem}) << "box " << preEtiqueta;
+    }
+    EXPECT_EQ(contar(QStringLiteral("korva_pcp.lote_entrada")), 2);
+}
+
+// Which boxes already produced draw on the item's heads: the order's production boxes of the
+// item's product, of its product group or of its composition family.
+struct CaixaProduzida {
+    const char *caso;
+    int produto;      // 1001 is the item's product (group 7, family 3); 1002 another cut
+    int grupo, familia;  // of product 1002 (0: none)
+    int ordem;
+    int producao, estorno;
+    bool conta;
+    bool itemSemCodigos = false;  // the item's product has neither group nor family
+};
+
+const CaixaProduzida kCaixasProduzidas[] = {
+    {"OfTheSameProduct", 1001, 0, 0, kOrdem, 1, 0, true},
+    {"OfTheSameProductInAnotherOrder", 1001, 0, 0, 501, 1, 0, false},
+    {"OfAProductOfTheSameGroup", 1002, 7, 9, kOrdem, 1, 0, true},
+    {"OfAProductOfTheSameCompositionFamily", 1002, 8, 3, kOrdem, 1, 0, true},
+    {"OfAProductOfTheSameGroupAndFamily", 1002, 7, 3, kOrdem, 1, 0, true},
+    {"OfAnotherCut", 1002, 8, 9, kOrdem, 1, 0, false},
+    {"OfAProductWithoutGroupOrFamily", 1002, 0, 0, kOrdem, 1, 0, false},
+    {"OfAnotherProductWhenNeitherHasGroupOrFamily", 1002, 0, 0, kOrdem, 1, 0, false, true},
+    {"Reversed", 1001, 0, 0, kOrdem, 1, 1, false},
+    {"NotOfProduction", 1001, 0, 0, kOrdem, 0, 0, false},
+};
+
+class CaixaProduzidaTest : public CycleTest, public ::testing::WithParamInterface<CaixaProduzida> {};
+
+TEST_P(CaixaProduzidaTest, CountsAgainstTheHeadsOnlyWhenItDrawsOnTheSameCut)
+{
+    const CaixaProduzida &c = GetParam();
+    const auto codigo = [](int v) { return v == 0 ? QStringLiteral("null") : QString::number(v); };
+    exec(QStringLiteral("update korva_pcp.entrada_materia_prima set quantidade_cabecas = 10 where id_item_tabela_pcp = 5001"));  // 20 pieces
+    if (!c.itemSemCodigos)
+        exec(QStringLiteral("update korva_ven.produto set codigo_grupo_produto = 7, codigo_familia_composicao = 3 "
+                            "where sequencial_produto = 1001"));
+    exec(QStringLiteral("insert into korva_ven.produto (sequencial_produto, codigo_produto, descricao, tipo_unidade_medida, "
+                        "codigo_linha, codigo_grupo_produto, codigo_familia_composicao) "
+                        "values (1002, '54322', 'Contrafilé congelado', 'P', 9, %1, %2)")
+             .arg(codigo(c.grupo), codigo(c.familia)));
+    exec(QStringLiteral("insert into korva_pcp.lote_entrada (id_lote_entrada, sequencial_produto, id_tabela_pcp, quantidade, "
+                        "producao, estorno) values (900, %1, %2, 12, %3, %4)")
+             .arg(c.produto)
+             .arg(c.ordem)
+             .arg(c.producao)
+             .arg(c.estorno));
+    LeituraDeTeste &l = iniciar();
+    EXPECT_TRUE(l.processar(registro(kCodigoProduto, 1, 12, QStringLiteral("10250"))));
+    EXPECT_EQ(mensagensDaPreEtiqueta(1),
+              QStringList{c.conta ? erro::ERROR_0017 : QStringLiteral("Gerado Lote Entrada")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Pecas, CaixaProduzidaTest, ::testing::ValuesIn(kCaixasProduzidas),
+                         [](const ::testing::TestParamInfo<CaixaProduzida> &info) { return std::string(info.param.caso); });
+
+TEST_F(CicloCaixaTest, PiecesAreNotCheckedWhereTheControlIsOff)
+{
+    const struct {
+        const char *caso;
+        const char *comando;
+    } casos[] = {
+        {"the line turns it off", "update korva_pcp.linha_producao set desativar_controle_pc_produz = 1 where id_linha_producao = 50"},
+        {"the destination does not check", "update korva_pec.destino_abate set utiliza_controle_peca = 0 where id_destino_abate = 1"},
+        {"the item is not of production", "update korva_pcp.item_tabela_pcp set operacao = 'RP' where id_item_tabela_pcp = 5001"},
+    };
+    // No heads taken in: with the control on, every box with pieces would be refused.
+    exec(QStringLiteral("delete from korva_pcp.entrada_materia_prima where id_item_tabela_pcp = 5001"));
+    LeituraDeTeste &l = iniciar();
+    int preEtiqueta = 0;
+    for (const auto &c : casos) {
+        exec(QStringLiteral("update korva_pcp.linha_producao set desativar_controle_pc_produz = 0"));
+        exec(QStringLiteral("update korva_pec.destino_abate set utiliza_controle_peca = 1 where id_destino_abate = 1"));
+        exec(QStringLiteral("update korva_pcp.item_tabela_pcp set operacao = 'P'"));
+        exec(QString::fromUtf8(c.comando));
+        ++preEtiqueta;
+        EXPECT_TRUE(l.processar(registro(kCodigoProduto, preEtiqueta, 12, QStringLiteral("10250"))));
+        EXPECT_EQ(mensagensDaPreEtiqueta(preEtiqueta), QStringList{QStringLiteral("Gerado Lote Entrada")}) << c.caso;
+    }
+}
 
 TEST_F(CicloCaixaTest, AnAsuanBoxWithoutPiecesIsRejected)
 {

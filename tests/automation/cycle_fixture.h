@@ -1,9 +1,10 @@
 #pragma once
 // The production cycle's tests: a copy of the demo plant (made once per program) with a
 // line of our own, its user, the company's production parameters, a product with its
-// packaging, an order of the day and pre-labels; bound under "Data_Base" for each test,
-// with the server's clock at 15/12/2026 10:00, a raw printer sink as the station's label
-// printer, and label messages recorded instead of shown. The cycle runs on a reading thread
+// packaging, an order of the day with the heads taken in for its item, and pre-labels;
+// bound under "Data_Base" for each test, with the server's clock at 15/12/2026 10:00, a raw
+// printer sink as the station's label printer, and label messages recorded instead of
+// shown. The cycle runs on a reading thread
 // of the test (a worker with its own connection), as on a station.
 
 #include "automation/ciclo_caixa.h"
@@ -208,7 +209,8 @@ protected:
     int contar(const QString &sql) { return int(scalar(QStringLiteral("select count(*) from ") + sql).toInt64()); }
 
     /// The line, its user, the parameters, a product of 10 kg net in a 0.5 kg box, an order
-    /// programmed for today with one item of 1000 kg (1 to 20 pieces), pre-labels 1 to 12.
+    /// programmed for today with one item of 1000 kg (1 to 20 pieces) for the home market
+    /// and 100 heads taken into production for it, pre-labels 1 to 12.
     static void plantaDoCiclo(db::Connection &c)
     {
         const QStringList linhas = {
@@ -230,6 +232,11 @@ protected:
                            "data_programacao, prioridade) values (500, 1, 50, 'OP do dia', to_date('15/12/2026', 'DD/MM/YYYY'), 1)"),
             QStringLiteral("insert into korva_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, operacao, "
                            "quantidade_produzir, qtd_minima_pecas, qtd_maxima_pecas, sexo) values (5001, 500, 1001, 'P', 1000, 1, 20, 'M')"),
+            // The item goes to the home market, which checks pieces against heads: 100 heads
+            // taken in, two pieces a head.
+            QStringLiteral("update korva_ven.produto set qtde_pecas_cabeca = 2 where sequencial_produto = 1001"),
+            QStringLiteral("insert into korva_pcp.entrada_materia_prima (id_entrada_materia_prima, id_item_tabela_pcp, "
+                           "quantidade_cabecas) values (korva_pcp.sq_entrada_materia_prima.nextval, 5001, 100)"),
         };
         for (const QString &sql : linhas)
             c.execute(sql);

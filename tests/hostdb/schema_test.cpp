@@ -111,7 +111,8 @@ TEST_F(HostSchemaTest, HoldsTheObjectsTheSubsystemsUse)
          "sequencial_produto, codigo_produto, descricao, codigo_unidade_medida, tipo_unidade_medida, permite_peso_padrao, "
          "tipo_peso_padrao, peso_liquido, peso_bruto, tipo_classificacao, utiliza_gancheira, tara_gancheira, "
          "tara_carretilha, variacao_peso_padrao_minimo, variacao_peso_padrao_maximo, dias_validade, "
-         "calcula_validade_sobre, tara_producao, dias_congelamento"},
+         "calcula_validade_sobre, tara_producao, dias_congelamento, qtde_pecas_cabeca, codigo_grupo_produto, "
+         "codigo_familia_composicao"},
         {"korva_ven.ordem_venda", "id_ordem_venda, id_destino_abate"},
         {"korva_pcp.parametro_balanca", "id_parametro_balanca, estacao, nome_alias, resolucao_impressora_zebra, porta_impressora_1"},
         {"korva_pcp.processo", "id_processo, descricao"},
@@ -152,6 +153,7 @@ TEST_F(HostSchemaTest, HoldsTheObjectsTheSubsystemsUse)
          "id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, situacao, quantidade_produzida, quantidade_produzir, "
          "tolerancia, id_processo, prioridade_producao, qtd_minima_pecas, qtd_maxima_pecas, limite_minimo_peso, "
          "tara_ordem_producao, data_etiqueta, id_layout_exp_reprocesso, exige_etiqueta_interna"},
+        {"korva_pcp.entrada_materia_prima", "id_entrada_materia_prima, id_item_tabela_pcp, quantidade_cabecas, data_entrada"},
         {"korva_pcp.pre_etiqueta",
          "id_pre_etiqueta, id_alfa, id_linha_producao, amostra, data_coleta_amostra, peso_liquido, tara, pecas, "
          "id_lote_separacao, data_criacao, sequencia_etiqueta, amostra_automatica, user_separacao_amostra, "
@@ -183,7 +185,7 @@ TEST_F(HostSchemaTest, HoldsTheObjectsTheSubsystemsUse)
         "korva_pcp.sq_velquoraapi_contingencia", "korva_pcp.sq_producao_automatica",
         "korva_pcp.sq_lote_entrada",             "korva_pcp.sq_numero_caixa",
         "korva_pcp.sq_lote_separacao",           "korva_pcp.sq_pre_etiqueta",
-        "korva_mat.sq_integracao_log",
+        "korva_pcp.sq_entrada_materia_prima",    "korva_mat.sq_integracao_log",
     };
     for (const char *sequence : sequences) {
         const QString sql = QStringLiteral("select %1.nextval from dual").arg(QString::fromUtf8(sequence));
