@@ -19,7 +19,8 @@ TEST_F(DemoProductionTest, TheProgrammedDayProducesOnEveryAutomatedLine)
     }
     const qint64 primeira = qint64(kLinha) * 100000 + 1;
     LeituraDeTeste &l = iniciar();
-    // The pre-labels take the three products in turn.
+    // The pre-labels take the three products in turn. Contrafilé and costela go to the home
+    // market, which checks their pieces against the heads the day took in for their items.
     EXPECT_TRUE(l.processar(registro(hostdb::kDemoProdutoContrafile, primeira, 12, QStringLiteral("20500"))));
     EXPECT_TRUE(l.processar(registro(hostdb::kDemoProdutoPicanha, primeira + 1, 12, QStringLiteral("10550"))));
     EXPECT_TRUE(l.processar(registro(hostdb::kDemoProdutoCostela, primeira + 2, 12, QStringLiteral("25500"))));
