@@ -1,7 +1,7 @@
 #pragma once
-// Small steps the child lists of a production line share: a list query with cached
-// updates, rows written to the database at once, keys from sequences and fields written
-// by lookups. No widgets.
+// Small steps the windows' child lists share (a line's processes, stations, indicators and
+// users, a line's contingency periods): a list query with cached updates, rows written to
+// the database at once, keys from sequences and fields written by lookups. No widgets.
 
 #include "platform/db/query.h"
 
@@ -10,7 +10,9 @@ namespace korva::child_rows {
 /// Makes `q` a list of child rows: its SQL, cached updates through `updates`.
 void prepara(db::Query &q, db::UpdateSql &updates, const QStringList &sql);
 /// Writes the cached changes of `q` now, in a transaction of their own (or as a part of
-/// the caller's); on failure the changes are discarded and the failure passed on.
+/// the caller's) and passes a failure on. In a transaction of their own, failed changes
+/// are discarded; as a part of the caller's, they stay cached, so that the caller, whose
+/// whole transaction now rolls back, can repeat the whole.
 void gravaJa(db::Query &q);
 /// The next value of a sequence, as a key.
 db::Value proximaChave(const QString &sequence);

@@ -2,7 +2,7 @@
 
 #include "lines/processes/U_LinhaProducaoDetalheIndicadoresItens.h"
 #include "lines/processes/child_grid.h"
-#include "lines/processes/child_rows.h"
+#include "host/child_rows.h"
 #include "lines/processes/color_cell_delegate.h"
 #include "lines/processes/indicator_rules.h"
 #include "lines/processes/number_cell_delegate.h"

@@ -2,7 +2,7 @@
 
 #include "framework/NumEdit.h"
 #include "framework/num_edit_binding.h"
-#include "lines/processes/child_rows.h"
+#include "host/child_rows.h"
 #include "lines/processes/color_combo_binding.h"
 #include "lines/processes/color_combo_box.h"
 #include "lines/processes/indicator_rules.h"

@@ -2,7 +2,7 @@
 
 #include "lines/common/account_rule.h"
 #include "lines/common/field_lookup.h"
-#include "lines/processes/child_rows.h"
+#include "host/child_rows.h"
 #include "platform/ui/line_edit_binding.h"
 #include "platform/ui/message_dialog.h"
 #include "platform/ui/speed_button.h"

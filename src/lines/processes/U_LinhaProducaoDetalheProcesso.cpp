@@ -4,7 +4,7 @@
 #include "lines/common/field_lookup.h"
 #include "lines/processes/U_LinhaProducaoDetalheProcessoTerminal.h"
 #include "lines/processes/child_grid.h"
-#include "lines/processes/child_rows.h"
+#include "host/child_rows.h"
 #include "lines/processes/number_cell_delegate.h"
 #include "lines/processes/process_rules.h"
 #include "platform/ui/check_box_binding.h"

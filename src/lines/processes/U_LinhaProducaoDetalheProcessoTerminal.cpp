@@ -3,7 +3,7 @@
 #include "framework/C_PesquisaGlobal5.h"
 #include "host/database_helpers.h"
 #include "lines/common/field_lookup.h"
-#include "lines/processes/child_rows.h"
+#include "host/child_rows.h"
 #include "platform/ui/data_source.h"
 #include "platform/ui/dataset_grid.h"
 #include "platform/ui/line_edit_binding.h"
