@@ -28,7 +28,8 @@ void gravaJa(db::Query &q)
         }
         throw;
     }
-    q.commitUpdates();
+    if (!tx.joined())
+        q.commitUpdates();
 }
 
 db::Value proximaChave(const QString &sequence)

@@ -289,6 +289,7 @@ void TF_LinhaProducaoDetalheVelquoraAPIContingencia::ativarModoOffline()
         fecharAoTerminar_ = true;
         atualizarModoLinha(1);
         tx.commit();
+        periodo.commitUpdates();  // only now: a rollback leaves the period to be stored again
         femContingencia = true;
     } catch (...) {
         femContingencia = false;
@@ -330,6 +331,7 @@ void TF_LinhaProducaoDetalheVelquoraAPIContingencia::ativarModoOnline()
         atualizarModoLinha(0);
         femContingencia = false;
         tx.commit();
+        periodo.commitUpdates();
     } catch (...) {
         femContingencia = true;
         // The resends' log rows went with the rollback: the list shows what is pending now.

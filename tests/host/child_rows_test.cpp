@@ -64,8 +64,9 @@ TEST_F(ChildRowsTest, RowsAreWrittenAtOnceAndTheListReopensOnTheSameKey)
 }
 
 // A write that fails (a key already used) is passed on and leaves the table as it was. In
-// a transaction of its own the failed change is dropped; as a part of the caller's it is
-// kept, the caller's transaction can only roll back, and repeating the whole writes it.
+// a transaction of its own the failed change is dropped. As a part of the caller's it is
+// kept, and so is a change written well whose transaction rolls back later: the caller's
+// next attempt writes it, and the caller settles the cache after its commit.
 TEST_F(ChildRowsTest, AFailedWriteIsDroppedAloneAndKeptForTheCallersRepeat)
 {
     for (const bool joined : {false, true}) {
@@ -87,9 +88,17 @@ TEST_F(ChildRowsTest, AFailedWriteIsDroppedAloneAndKeptForTheCallersRepeat)
             ASSERT_TRUE(list.locate(QStringLiteral("NOME"), Value::string(QStringLiteral("repetido"))));
             list.edit();
             list.field(QStringLiteral("ID")).setValue(Value::int64(4));
+            {
+                db::Transaction failsLater(connection);
+                child_rows::gravaJa(list);
+                EXPECT_TRUE(list.updatesPending());
+            }  // a later step of the caller failed: rolled back
+            EXPECT_EQ(rows(), 2);
             db::Transaction again(connection);
             child_rows::gravaJa(list);
             again.commit();
+            list.commitUpdates();
+            EXPECT_FALSE(list.updatesPending());
             EXPECT_EQ(scalar(QStringLiteral("select nome from korva_pcp.filho_teste where id = 4")).toText(),
                       QStringLiteral("repetido"));
         }
