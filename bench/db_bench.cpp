@@ -1,13 +1,11 @@
 // The data-access layer against the raw sqlite3 C API on the same file: a parameterized
 // select of one row by key, and an insert, each as a caller uses them (values read into
 // owned Qt types on the raw side). Target: the layer costs at most 1.3 times the raw API.
-#include "platform/db/database.h"
-#include "platform/db/oracle_functions.h"
+#include "bench_database.h"
 #include "platform/db/query.h"
 #include "ratio_reporter.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -19,16 +17,9 @@ namespace {
 
 constexpr int kRows = 10000;
 
-struct Fixture {
-    QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("bench.db"));
-    std::unique_ptr<db::Database> data;
-    sqlite3 *raw = nullptr;
-
-    Fixture()
+struct Fixture : BenchDatabase {
+    Fixture() : BenchDatabase(plainFile)
     {
-        data = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
-        data->bind(db::Connection::open(QStringLiteral("sqlite:") + path));
         db::Connection &c = data->connection();
         c.execute(QStringLiteral("create table korva_pcp.caixa (id number(10) primary key, descricao varchar2(40), peso number(12,3))"));
         c.execute(QStringLiteral("create table korva_pcp.caixa_nova (id number(10), descricao varchar2(40), peso number(12,3))"));
@@ -36,13 +27,7 @@ struct Fixture {
         for (int i = 0; i < kRows; ++i)
             c.execute(QStringLiteral("insert into korva_pcp.caixa values (%1, 'Caixa %1', %1.5)").arg(i));
         tx.commit();
-        // The raw side uses the same file with the same durability settings, and the same
-        // functions: the tables' NUMBER columns are kept by triggers that call them.
-        sqlite3_open(path.toUtf8().constData(), &raw);
-        sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
-        db::registerOracleFunctions(raw);
     }
-    ~Fixture() { sqlite3_close(raw); }
 };
 
 Fixture *fixture = nullptr;

@@ -2,23 +2,19 @@
 // window's own statement, translated, every value read into an owned Qt value): opening
 // the window, re-sorting it by a title click, and filtering it through the filter dialog.
 // Target: each costs at most three times the raw fetch.
+#include "bench_database.h"
 #include "framework/C_EntryGrid5.h"
 #include "framework/C_FiltroGlobal2.h"
 #include "hostdb/demo_plant.h"
-#include "platform/db/database.h"
-#include "platform/db/dialect_translator.h"
 #include "platform/ui/dataset_grid.h"
 #include "platform/ui/modal_responder.h"
 #include "platform/ui/speed_button.h"
 #include "ratio_reporter.h"
-#include "raw_fetch.h"
 
 #include <QApplication>
 #include <QLayout>
-#include <QTemporaryDir>
 #include <QVariant>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 using namespace korva;
 
@@ -53,16 +49,9 @@ public:
     ui::DatasetGrid *grid;
 };
 
-struct Fixture {
-    QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("bench.db"));
-    std::unique_ptr<db::Database> data;
-    sqlite3 *raw = nullptr;
-
-    Fixture()
+struct Fixture : BenchDatabase {
+    Fixture() : BenchDatabase(hostdb::createDemoPlant)
     {
-        data = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
-        data->bind(hostdb::createDemoPlant(path));
         db::Connection &c = data->connection();
         db::Transaction tx(c);
         for (int i = 0; i < kRows; ++i)
@@ -75,12 +64,7 @@ struct Fixture {
                           .arg(1.0 + (i % 97) / 10.0)
                           .arg(i % 400));
         tx.commit();
-        sqlite3_open(path.toUtf8().constData(), &raw);
     }
-    ~Fixture() { sqlite3_close(raw); }
-
-    /// Fetches the rows of a statement of the list window as the raw API does.
-    int fetch(const QString &oracleSql) { return rawFetch(raw, oracleSql, {{":ATIVO", 0}}); }
 };
 
 Fixture *fixture = nullptr;
@@ -90,7 +74,7 @@ QString listSql, sortedSql, filteredSql;
 void rawFetch(benchmark::State &state, const QString &sql)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(fixture->fetch(sql));
+        benchmark::DoNotOptimize(fixture->fetch(sql, {{":ATIVO", 0}}));
 }
 
 void openListWindow(benchmark::State &state)

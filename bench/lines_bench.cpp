@@ -5,20 +5,17 @@
 // plant's shifts). The pages of the line's processes, indicators and inputs accounting are
 // built, and their lists read, only when first shown: opening on "Geral" reads none of
 // them. Target: opening costs at most three times the raw fetches.
+#include "bench_database.h"
 #include "hostdb/demo_plant.h"
 #include "lines/U_LinhaProducao.h"
 #include "lines/U_LinhaProducaoDetalhe.h"
-#include "platform/db/database.h"
 #include "platform/ui/modal_responder.h"
 #include "platform/ui/speed_button.h"
 #include "ratio_reporter.h"
-#include "raw_fetch.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QVariant>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 using namespace korva;
 
@@ -26,16 +23,9 @@ namespace {
 
 constexpr int kLine = 1;
 
-struct Fixture {
-    QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("bench.db"));
-    std::unique_ptr<db::Database> data;
-    sqlite3 *raw = nullptr;
-
-    Fixture()
+struct Fixture : BenchDatabase {
+    Fixture() : BenchDatabase(hostdb::createDemoPlant)
     {
-        data = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
-        data->bind(hostdb::createDemoPlant(path));
         data->connection().execute(QStringLiteral(
             "update korva_pcp.linha_producao set utiliza_turno_producao = 1, gera_materia_prima_produto = 1, "
             "id_parametro_lote = 1, id_procedencia = 1, id_endereco_almoxarifado = 100, codigo_conta_contabil_consumo = 6, "
@@ -44,13 +34,6 @@ struct Fixture {
             "conta_credito_custos_indiretos = 10, id_historico_custos_indiretos = 2, conta_credito_produto_acabado = 8, "
             "id_historico_produto_acabado = 3, id_historico_insumos = 4, conta_debito_produto_elabora = 9, "
             "conta_credito_produto_elabora = 10, id_historico_produto_elabora = 5 where id_linha_producao = 1"));
-        sqlite3_open(path.toUtf8().constData(), &raw);
-    }
-    ~Fixture() { sqlite3_close(raw); }
-
-    int fetch(const QString &oracleSql, const std::vector<std::pair<const char *, double>> &params)
-    {
-        return rawFetch(raw, oracleSql, params);
     }
 };
 

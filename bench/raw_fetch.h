@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 #include <sqlite3.h>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,7 +16,9 @@ inline int rawFetch(sqlite3 *raw, const QString &oracleSql, const std::vector<st
 {
     const QByteArray sql = korva::db::DialectTranslator::toSqlite(oracleSql).front().toUtf8();
     sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(raw, sql.constData(), int(sql.size()), &stmt, nullptr);
+    // A baseline that fails to prepare would measure nothing and flatter the ratio.
+    if (sqlite3_prepare_v2(raw, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string("raw fetch: ") + sqlite3_errmsg(raw) + " in " + sql.toStdString());
     for (const auto &[name, value] : params)
         sqlite3_bind_double(stmt, sqlite3_bind_parameter_index(stmt, name), value);
     std::vector<std::vector<QVariant>> rows;

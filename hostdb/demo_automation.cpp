@@ -1,5 +1,6 @@
 #include "hostdb/demo_automation.h"
 
+#include "hostdb/demo_labels.h"
 #include "platform/db/bind_map.h"
 
 namespace korva::hostdb {
@@ -40,13 +41,13 @@ void fillDemoAutomation(db::Connection &c)
                                  "fornecedor_esteira_automat, host_automatizacao, port_automatizacao, timeout_pesagem, "
                                  "imprime_etiqueta_erro, id_layout_pre_etq_erro) "
                                  "values (korva_pcp.sq_linha_producao.nextval, :descricao, 1, 'D', 1, '001', 1, "
-                                 ":fornecedor, :host, :porta, :timeout, 1, "
-                                 "(select min(id_layout_exp) from korva_ven.layout_exp where descricao = 'Etiqueta de caixa rejeitada'))"),
+                                 ":fornecedor, :host, :porta, :timeout, 1, :erro)"),
                   db::BindMap{{QStringLiteral("DESCRICAO"), descricao},
                               {QStringLiteral("FORNECEDOR"), db::Value(QString::fromUtf8(l.fornecedor))},
                               {QStringLiteral("HOST"), db::Value(QString::fromUtf8(l.host))},
                               {QStringLiteral("PORTA"), l.porta ? db::Value::int32(l.porta) : db::Value()},
-                              {QStringLiteral("TIMEOUT"), db::Value::int32(l.timeout)}});
+                              {QStringLiteral("TIMEOUT"), db::Value::int32(l.timeout)},
+                              {QStringLiteral("ERRO"), db::Value::int32(kDemoErrorLayout)}});
         const QString daLinha = QStringLiteral("(select id_linha_producao from korva_pcp.linha_producao where descricao = :descricao)");
         for (const char *usuario : {"KORVA", "SUPERVISOR", "OPERADOR"}) {
             c.execute(QStringLiteral("insert into korva_pcp.usuario_linha_producao (id_usuario_linha_producao, "

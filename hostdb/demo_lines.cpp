@@ -1,5 +1,6 @@
 #include "hostdb/demo_lines.h"
 
+#include "hostdb/demo_labels.h"
 #include "platform/db/connection.h"
 
 #include <QStringList>
@@ -135,10 +136,11 @@ void fillLinesDemo(db::Connection &c)
                 "dias_producao, reabertura_producao, codigo_fabrica, dias_futuro_data_etiqueta, local_producao, "
                 "tipo_movimentacao_requisicao, utiliza_esteira_automatizada, fornecedor_esteira_automat, "
                 "host_automatizacao, port_automatizacao, timeout_pesagem, pre_etiqueta_idalfanumerico, "
-                "conta_debito_mao_obra, conta_credito_mao_obra, id_historico_mao_obra, utiliza_turno_producao) "
+                "conta_debito_mao_obra, conta_credito_mao_obra, id_historico_mao_obra, utiliza_turno_producao, "
+                "id_layout_pre_etq_erro) "
                 "values (korva_pcp.sq_linha_producao.nextval, :descricao, :empresa, :objeto, :tipo, :ativa, :abate, "
                 ":producao, :insumo, :sif, 1, 2, :fabrica, 0, :local, :requisicao, :automatizada, :fornecedor, :host, "
-                ":porta, :timeout, :alfa, :debito, :credito, :historico, :turno)"),
+                ":porta, :timeout, :alfa, :debito, :credito, :historico, :turno, :erro)"),
             db::BindMap{
                 {QStringLiteral("DESCRICAO"), db::Value(QString::fromUtf8(l.description))},
                 {QStringLiteral("EMPRESA"), db::Value::int32(l.company)},
@@ -165,6 +167,8 @@ void fillLinesDemo(db::Connection &c)
                 {QStringLiteral("CREDITO"), db::Value::int32(10)},
                 {QStringLiteral("HISTORICO"), db::Value::int32(1)},
                 {QStringLiteral("TURNO"), db::Value::int32(l.company == 1 && l.type[0] == 'D' ? 1 : 0)},
+                // Error labels are printed by default: a conveyor line needs their layout.
+                {QStringLiteral("ERRO"), automated ? db::Value::int32(kDemoErrorLayout) : db::Value()},
             });
     }
     // The users of the first deboning line: a manager and operators in their shifts.

@@ -1,5 +1,6 @@
 #include "integration/U_LinhaProducaoDetalheVelquoraAPIContingencia.h"
 
+#include "host/child_rows.h"
 #include "host/database_helpers.h"
 #include "platform/core/failure_handler.h"
 #include "platform/db/database.h"
@@ -60,17 +61,6 @@ TF_LinhaProducaoDetalheVelquoraAPIContingencia::TF_LinhaProducaoDetalheVelquoraA
     // Data
     QVelquoraAPIContingencia = new db::Query(QStringLiteral("Data_Base"), this);
     QVelquoraAPIContingencia->setObjectName(QStringLiteral("QVelquoraAPIContingencia"));
-    QVelquoraAPIContingencia->sql().setText(QStringLiteral(
-        "SELECT l.id_linha_producao || '-' || l.descricao descricao_linha, c.ID_VELQUORAAPI_CONTINGENCIA,\n"
-        "       c.ID_LINHA_PRODUCAO, c.DATA_INICIO, c.MOTIVO, c.USUARIO_CONTINGENCIA, c.DATA_FIM, c.USUARIO_ONLINE\n"
-        "  FROM KORVA_PCP.VELQUORAAPI_CONTINGENCIA c\n"
-        " INNER JOIN KORVA_PCP.LINHA_PRODUCAO l ON l.id_linha_producao = c.id_linha_producao\n"
-        " INNER JOIN (SELECT MAX(mc.id_velquoraapi_contingencia) id_velquoraapi_contingencia\n"
-        "               FROM KORVA_PCP.VELQUORAAPI_CONTINGENCIA mc\n"
-        "              WHERE mc.id_linha_producao = :id_linha_producao) m\n"
-        "    ON m.id_velquoraapi_contingencia = c.id_velquoraapi_contingencia\n"
-        " WHERE c.id_linha_producao = :id_linha_producao"));
-    QVelquoraAPIContingencia->setCachedUpdates(true);
     UpdateVelquoraAPIContingencia.modifySql = QStringList{QStringLiteral(
         "update KORVA_PCP.VELQUORAAPI_CONTINGENCIA set ID_VELQUORAAPI_CONTINGENCIA = :ID_VELQUORAAPI_CONTINGENCIA, "
         "ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO, DATA_INICIO = :DATA_INICIO, MOTIVO = :MOTIVO, "
@@ -82,7 +72,17 @@ TF_LinhaProducaoDetalheVelquoraAPIContingencia::TF_LinhaProducaoDetalheVelquoraA
         ":DATA_INICIO, :MOTIVO, :USUARIO_CONTINGENCIA, :DATA_FIM, :USUARIO_ONLINE)")};
     UpdateVelquoraAPIContingencia.deleteSql = QStringList{QStringLiteral(
         "delete from KORVA_PCP.VELQUORAAPI_CONTINGENCIA where ID_VELQUORAAPI_CONTINGENCIA = :OLD_ID_VELQUORAAPI_CONTINGENCIA")};
-    QVelquoraAPIContingencia->setUpdateObject(&UpdateVelquoraAPIContingencia);
+    child_rows::prepara(
+        *QVelquoraAPIContingencia, UpdateVelquoraAPIContingencia,
+        {QStringLiteral("SELECT l.id_linha_producao || '-' || l.descricao descricao_linha, c.ID_VELQUORAAPI_CONTINGENCIA,"),
+         QStringLiteral("       c.ID_LINHA_PRODUCAO, c.DATA_INICIO, c.MOTIVO, c.USUARIO_CONTINGENCIA, c.DATA_FIM, c.USUARIO_ONLINE"),
+         QStringLiteral("  FROM KORVA_PCP.VELQUORAAPI_CONTINGENCIA c"),
+         QStringLiteral(" INNER JOIN KORVA_PCP.LINHA_PRODUCAO l ON l.id_linha_producao = c.id_linha_producao"),
+         QStringLiteral(" INNER JOIN (SELECT MAX(mc.id_velquoraapi_contingencia) id_velquoraapi_contingencia"),
+         QStringLiteral("               FROM KORVA_PCP.VELQUORAAPI_CONTINGENCIA mc"),
+         QStringLiteral("              WHERE mc.id_linha_producao = :id_linha_producao) m"),
+         QStringLiteral("    ON m.id_velquoraapi_contingencia = c.id_velquoraapi_contingencia"),
+         QStringLiteral(" WHERE c.id_linha_producao = :id_linha_producao")});
     DSVelquoraAPIContingencia = new ui::DataSource(QVelquoraAPIContingencia, this);
 
     QLogsContingencia = new db::Query(QStringLiteral("Data_Base"), this);
@@ -233,7 +233,7 @@ void TF_LinhaProducaoDetalheVelquoraAPIContingencia::FormShow()
         // On-line: a new period, stored only if the user switches the line off-line.
         periodo.append();
         periodo.field(QStringLiteral("ID_VELQUORAAPI_CONTINGENCIA"))
-            .setAsFloat(ProximoSequencial(QStringLiteral("korva_pcp.sq_velquoraapi_contingencia")));
+            .setValue(child_rows::proximaChave(QStringLiteral("korva_pcp.sq_velquoraapi_contingencia")));
         periodo.field(QStringLiteral("DATA_INICIO")).setAsDateTime(DataHoraServidor());
         periodo.field(QStringLiteral("descricao_linha")).setAsString(fdescricaoLinhaProducao);
         periodo.field(QStringLiteral("USUARIO_CONTINGENCIA")).setAsString(UsuarioBanco());
@@ -285,13 +285,11 @@ void TF_LinhaProducaoDetalheVelquoraAPIContingencia::ativarModoOffline()
     db::Query &periodo = *QVelquoraAPIContingencia;
     try {
         db::Transaction tx(db::Database::byAlias(QStringLiteral("Data_Base")).connection(), db::Transaction::Mode::JoinOrBegin);
-        if (periodo.state() == db::DatasetState::Edit || periodo.state() == db::DatasetState::Insert)
-            periodo.post();
-        periodo.applyUpdates();
-        periodo.commitUpdates();
+        child_rows::gravaJa(periodo);
         fecharAoTerminar_ = true;
         atualizarModoLinha(1);
         tx.commit();
+        periodo.commitUpdates();  // only now: a rollback leaves the period to be stored again
         femContingencia = true;
     } catch (...) {
         femContingencia = false;
@@ -304,13 +302,11 @@ void TF_LinhaProducaoDetalheVelquoraAPIContingencia::ativarModoOnline()
     db::Query &periodo = *QVelquoraAPIContingencia;
     try {
         db::Transaction tx(db::Database::byAlias(QStringLiteral("Data_Base")).connection(), db::Transaction::Mode::JoinOrBegin);
-        if (periodo.state() != db::DatasetState::Edit && periodo.state() != db::DatasetState::Insert)
+        if (!child_rows::editando(periodo))
             periodo.edit();
         periodo.field(QStringLiteral("DATA_FIM")).setAsDateTime(DataHoraServidor());
         periodo.field(QStringLiteral("USUARIO_ONLINE")).setAsString(UsuarioBanco());
-        periodo.post();
-        periodo.applyUpdates();
-        periodo.commitUpdates();
+        child_rows::gravaJa(periodo);
 
         db::Query &logs = *QLogsContingencia;
         logs.first();
@@ -335,6 +331,7 @@ void TF_LinhaProducaoDetalheVelquoraAPIContingencia::ativarModoOnline()
         atualizarModoLinha(0);
         femContingencia = false;
         tx.commit();
+        periodo.commitUpdates();
     } catch (...) {
         femContingencia = true;
         // The resends' log rows went with the rollback: the list shows what is pending now.

@@ -1,6 +1,7 @@
 #include "lines/U_LinhaProducaoDetalhe.h"
 
 #include "framework/C_PesquisaGlobal5.h"
+#include "host/child_rows.h"
 #include "host/database_helpers.h"
 #include "lines/accounting_page.h"
 #include "lines/automation_page.h"
@@ -1093,15 +1094,14 @@ void TF_LinhaProducaoDetalhe::B_IncluiUsuarioClick()
         return;
     Q_Usuarios->append();
     Q_Usuarios->field(QStringLiteral("ID_USUARIO_LINHA_PRODUCAO"))
-        .setAsFloat(ProximoSequencial(QStringLiteral("KORVA_PCP.SQ_USUARIO_LINHA_PRODUCAO")));
+        .setValue(child_rows::proximaChave(QStringLiteral("KORVA_PCP.SQ_USUARIO_LINHA_PRODUCAO")));
     Q_Usuarios->field(QStringLiteral("ID_LINHA_PRODUCAO")).setValue(campo(QStringLiteral("ID_LINHA_PRODUCAO")).value());
     for (int shift = 1; shift <= kShifts; ++shift)
         Q_Usuarios->field(ShiftRules::shiftColumn(shift)).setAsInteger(0);
     Q_Usuarios->field(QStringLiteral("TIPO_USUARIO")).setAsString(QStringLiteral("O"));
     Q_Usuarios->field(QStringLiteral("USUARIO")).setValue(user);
     Q_Usuarios->post();
-    abreUsuarios();
-    Q_Usuarios->locate(QStringLiteral("USUARIO"), user);
+    child_rows::reabre(*Q_Usuarios, QStringLiteral("ID_USUARIO_LINHA_PRODUCAO"));
 }
 
 void TF_LinhaProducaoDetalhe::B_ExcluiUsuarioClick()
@@ -1111,13 +1111,13 @@ void TF_LinhaProducaoDetalhe::B_ExcluiUsuarioClick()
     if (ui::MessageDlg(S("Deseja excluir o Registro?"), ui::MessageType::Confirmation, ui::mbYes | ui::mbNo, this) != ui::mrYes)
         return;
     Q_Usuarios->remove();
-    abreUsuarios();
+    child_rows::reabre(*Q_Usuarios, QStringLiteral("ID_USUARIO_LINHA_PRODUCAO"));
 }
 
 void TF_LinhaProducaoDetalhe::UsuarioAlterado(const QModelIndex &index)
 {
     const QString column = DBGridUsuarios->columns().value(index.column()).fieldName;
-    if (Q_Usuarios->state() != db::DatasetState::Edit && Q_Usuarios->state() != db::DatasetState::Insert)
+    if (!child_rows::editando(*Q_Usuarios))
         return;
     ShiftRules::apply(*Q_Usuarios, column);
     Q_Usuarios->post();

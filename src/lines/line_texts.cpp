@@ -1,8 +1,8 @@
 #include "lines/line_texts.h"
 
+#include "lines/common/window_texts.h"
 #include "platform/ui/dataset_grid.h"
 
-#include <QTabWidget>
 #include <QWidget>
 
 namespace korva::line_texts {
@@ -266,19 +266,8 @@ const ui::TranslationTable &detailTable()
         ui::TranslationTable t;
         for (const Text &e : kDetail)
             t.add(u(e.objectName), e.property, u(e.portuguese), u(e.spanish), u(e.english));
-        for (const Text &e : kTabs) {
-            const QString page = u(e.objectName);
-            t.addCustom(QStringLiteral("tab.") + page, u(e.portuguese), u(e.spanish), u(e.english),
-                        [page](QWidget *window, const QString &text) {
-                            auto *widget = window->findChild<QWidget *>(page);
-                            for (QWidget *w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
-                                if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
-                                    tabs->setTabText(tabs->indexOf(widget), text);
-                                    return;
-                                }
-                            }
-                        });
-        }
+        for (const Text &e : kTabs)
+            window_texts::addTabTitle(t, u(e.objectName), u(e.portuguese), u(e.spanish), u(e.english));
         addColumns(t, "DBGridUsuarios");
         return t;
     }();

@@ -1,3 +1,4 @@
+#include "hostdb/demo_labels.h"
 #include "hostdb/demo_plant.h"
 #include "hostdb/host_database.h"
 #include "hostdb/host_session.h"
@@ -185,6 +186,26 @@ TEST_F(HostDatabaseTest, DemoPlantLogosAreBitmaps)
     EXPECT_EQ(q.field(0).dataType(), FieldType::Blob);
     const QImage logo = QImage::fromData(q.field(0).asBytes(), "BMP");
     EXPECT_FALSE(logo.isNull());
+}
+
+// A conveyor line of the demo that prints error labels (the default) names the demo's
+// printable error layout, so that a rejected box gets its label on every demo line.
+TEST_F(HostDatabaseTest, DemoConveyorLinesPrintingErrorLabelsHaveTheErrorLayout)
+{
+    run({QStringLiteral("SELECT L.ID_LINHA_PRODUCAO, L.DESCRICAO, L.ID_LAYOUT_PRE_ETQ_ERRO, E.LAYOUT_ETIQUETA"),
+         QStringLiteral("  FROM KORVA_PCP.LINHA_PRODUCAO L"),
+         QStringLiteral("  LEFT JOIN KORVA_VEN.LAYOUT_EXP E ON E.ID_LAYOUT_EXP = L.ID_LAYOUT_PRE_ETQ_ERRO"),
+         QStringLiteral(" WHERE L.UTILIZA_ESTEIRA_AUTOMATIZADA = 1 AND L.IMPRIME_ETIQUETA_ERRO = 1"),
+         QStringLiteral(" ORDER BY L.ID_LINHA_PRODUCAO")});
+    QStringList lines;
+    for (q.first(); !q.eof(); q.next()) {
+        const QString line = q.field(0).asString() + QLatin1Char(' ') + q.field(1).asString();
+        lines << line;
+        EXPECT_EQ(q.field(2).asInteger(), hostdb::kDemoErrorLayout) << line.toStdString();
+        EXPECT_FALSE(q.field(3).asString().isEmpty()) << line.toStdString();
+    }
+    // The registry's conveyor lines and the one line per vendor of the automation demo.
+    EXPECT_GE(lines.size(), 9) << lines.join(u'\n').toStdString();
 }
 
 // Worker threads open their own connection: the packages and the session context are

@@ -310,6 +310,30 @@ TEST_F(ContingencyWindowTest, AFailedSwitchIsRepeatedWholeByTheNextClick)
     EXPECT_EQ(server.requests().size(), 2u);
 }
 
+// The line's mode cannot be written: the period is not stored either, and the next click
+// stores both.
+TEST_F(ContingencyWindowTest, AFailedOfflineSwitchStoresThePeriodWithTheNextClick)
+{
+    auto &w = open();
+    QTest::keyClicks(w.DBMMotivoContingencia, QStringLiteral("Queda do link da operadora"));
+    const QStringList update = w.qAtualizaLinhaProducao->sql().lines();
+    w.qAtualizaLinhaProducao->sql().setText(QStringLiteral(
+        "update korva_pcp.tabela_inexistente set modo = :modo_operacao_integracao where id = :id_linha_producao"));
+    w.bModo->click();
+    EXPECT_EQ(failures.size(), 1);
+    EXPECT_FALSE(w.femContingencia);
+    EXPECT_EQ(lineMode(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from korva_pcp.velquoraapi_contingencia")).toInt64(), 0);
+
+    failures.clear();
+    w.qAtualizaLinhaProducao->sql() = update;
+    w.bModo->click();
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+    EXPECT_TRUE(w.femContingencia);
+    EXPECT_EQ(lineMode(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from korva_pcp.velquoraapi_contingencia")).toInt64(), 1);
+}
+
 TEST_F(ContingencyWindowTest, LeavingWithSairChangesNothing)
 {
     for (const bool inContingency : {false, true}) {

@@ -37,7 +37,8 @@ devices::TBalanca parser()
     return b;
 }
 
-// A serial port of the station with its packet splitter.
+// A serial port of the station with its packet splitter, opened and emptied as the
+// station opens its ports.
 struct StationPort {
     StationPort(const QString &device, const QByteArray &start, const QByteArray &stop)
     {
@@ -47,6 +48,7 @@ struct StationPort {
         QObject::connect(&splitter, &io::PacketSplitter::packet, &splitter,
                          [this](const QByteArray &p) { packets.append(fromAnsi(p).trimmed()); });
         port.open();
+        port.clearBuffers(true, true);
     }
 
     io::SerialPort port;
@@ -105,6 +107,21 @@ TEST(SerialLineSimulatorTest, ReaderTextsAndScaleFramesReachTheStationsPorts)
     ASSERT_TRUE(QTest::qWaitFor([&] { return reader.packets.size() == 3; }, 30000));
     EXPECT_EQ(reader.packets[2].size(), 26);
     EXPECT_EQ(line.journal().texts(SimEvent::Kind::Sent), reader.packets);
+}
+
+// A line already running when the station starts: the first box's reader text is sent once
+// the station has opened and emptied its reader port, not before (it would be emptied away).
+TEST(SerialLineSimulatorTest, TheFirstReaderTextWaitsForTheStationToOpenItsPort)
+{
+    SerialLineSimulator line(fastScale());
+    line.setPacing(Pacing::Free);
+    line.setScript(parseScript(QStringLiteral("caixa produto=12345 etiqueta=123456 pecas=12 peso=10,25\n")));
+    line.start();
+    EXPECT_TRUE(line.journal().texts(SimEvent::Kind::Sent).isEmpty());
+    StationPort reader(line.readerDevice(), {}, "\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.packets.size() == 1; }, 30000));
+    EXPECT_EQ(reader.packets[0], QStringLiteral("0000123450000123456R1012%"));
+    EXPECT_EQ(line.journal().texts(SimEvent::Kind::Connected).size(), 1);
 }
 
 TEST(SerialLineSimulatorTest, NetworkScaleSendsTheSameFramesToAConnectedStation)

@@ -84,6 +84,16 @@ QString SerialLineSimulator::open()
     if (const QString p = options_.scale.problem(); !p.isEmpty())
         throw std::runtime_error(("leiaute da balança: " + p).toStdString());
     reader_ = std::make_unique<io::PseudoTerminal>();
+    reader_->reportEmptying();
+    readerOpened_ = false;
+    readerEvents_ = std::make_unique<QSocketNotifier>(reader_->handle(), QSocketNotifier::Read);
+    connect(readerEvents_.get(), &QSocketNotifier::activated, this, [this] {
+        if (!reader_->takeEmptied() || readerOpened_)
+            return;
+        readerOpened_ = true;
+        record(SimEvent::Kind::Connected, QStringLiteral("leitor %1 aberto pela estação").arg(reader_->devicePath()));
+        peerChanged();
+    });
     scale_ = std::make_unique<io::PseudoTerminal>();
     QString where = QStringLiteral("leitor %1, balança %2").arg(reader_->devicePath(), scale_->devicePath());
     if (options_.scaleTcpPort) {
@@ -106,6 +116,8 @@ void SerialLineSimulator::close()
             client->deleteLater();
         }
     }
+    readerEvents_.reset();
+    readerOpened_ = false;
     reader_.reset();
     scale_.reset();
 }

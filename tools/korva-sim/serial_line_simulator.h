@@ -6,6 +6,8 @@
 // marked unstable. A box puts its weight on the scale and then sends its 25-character
 // reader text (framed by the reader's start and stop strings); the station answers
 // nothing, so boxes are paced by input (the default), the interval or "pausa" steps.
+// Reader texts wait for the station: it is there once it has opened its reader port and
+// emptied it, as it does on opening (a text sent before would be emptied away with it).
 //
 // Faults: leitura-curta / leitura-longa (a reader text of 24 / 26 characters: the last one
 // sent, cut or lengthened), quadro-quebrado (the next frame's weight field holds letters),
@@ -17,6 +19,7 @@
 
 #include <QHostAddress>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <memory>
@@ -58,6 +61,7 @@ protected:
     void close() override;
     void perform(const ScriptStep &step) override;
     bool sendsText(const ScriptStep &step) const override;
+    bool peerReady() const override { return readerOpened_; }
 
 private:
     void sendReaderText(const QString &text);
@@ -66,6 +70,8 @@ private:
 
     Options options_;
     std::unique_ptr<io::PseudoTerminal> reader_;
+    std::unique_ptr<QSocketNotifier> readerEvents_;
+    bool readerOpened_ = false;
     std::unique_ptr<io::PseudoTerminal> scale_;
     QTcpServer scaleServer_;
     QList<QPointer<QTcpSocket>> scaleClients_;

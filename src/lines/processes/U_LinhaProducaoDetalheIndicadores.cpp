@@ -1,11 +1,12 @@
 #include "lines/processes/U_LinhaProducaoDetalheIndicadores.h"
 
+#include "host/child_rows.h"
 #include "lines/processes/U_LinhaProducaoDetalheIndicadoresItens.h"
 #include "lines/processes/child_grid.h"
-#include "lines/processes/child_rows.h"
 #include "lines/processes/color_cell_delegate.h"
 #include "lines/processes/indicator_rules.h"
 #include "lines/processes/number_cell_delegate.h"
+#include "lines/processes/processes_texts.h"
 #include "platform/ui/data_source.h"
 #include "platform/ui/dataset_grid.h"
 #include "platform/ui/lookup_combo_binding.h"
@@ -13,6 +14,7 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -28,7 +30,6 @@ enum ItemColumn { Segmento, LimiteInferior, FaixaInicial, FaixaFinal, Cor };
 TF_LinhaProducaoDetalheIndicadores::TF_LinhaProducaoDetalheIndicadores(QWidget *parent) : TF_DetailGrid5(parent)
 {
     setObjectName(QStringLiteral("F_LinhaProducaoDetalheIndicadores"));
-    setWindowTitle(QStringLiteral("Detalhes Linha de Produção - Indicadores"));
 
     // Datasets
     Q_Disponiveis = new db::Query(QStringLiteral("Data_Base"), this);
@@ -59,19 +60,16 @@ TF_LinhaProducaoDetalheIndicadores::TF_LinhaProducaoDetalheIndicadores(QWidget *
     DBLookupComboIndicador = new QComboBox(fields);
     DBLookupComboIndicador->setObjectName(QStringLiteral("DBLookupComboIndicador"));
     DBLookupComboIndicador->setMinimumWidth(280);
-    form->addRow(QStringLiteral("Indicador"), DBLookupComboIndicador);
+    form->addRow(processes_texts::caption(QStringLiteral("LabelIndicador"), DBLookupComboIndicador, fields), DBLookupComboIndicador);
     layout()->addWidget(fields);
 
-    auto *items = new QGroupBox(QStringLiteral("Itens"), this);
+    auto *items = new QGroupBox(this);
     items->setObjectName(QStringLiteral("GroupBoxItens"));
     auto *itemsLayout = new QVBoxLayout(items);
     auto *buttons = new QHBoxLayout;
-    B_IncluiItem = new ui::SpeedButton(QStringLiteral("B_IncluiItem"), QStringLiteral("Inclui Item Indicador"),
-                                       QStringLiteral("Inclui um item no indicador"), items);
-    B_ExcluiItem = new ui::SpeedButton(QStringLiteral("B_ExcluiItem"), QStringLiteral("Exclui Item Indicador"),
-                                       QStringLiteral("Exclui o item selecionado"), items);
-    B_AlteraItem = new ui::SpeedButton(QStringLiteral("B_AlteraItem"), QStringLiteral("Altera Item Indicador"),
-                                       QStringLiteral("Altera o item selecionado"), items);
+    B_IncluiItem = new ui::SpeedButton(QStringLiteral("B_IncluiItem"), QString(), QString(), items);
+    B_ExcluiItem = new ui::SpeedButton(QStringLiteral("B_ExcluiItem"), QString(), QString(), items);
+    B_AlteraItem = new ui::SpeedButton(QStringLiteral("B_AlteraItem"), QString(), QString(), items);
     for (ui::SpeedButton *b : {B_IncluiItem, B_ExcluiItem, B_AlteraItem})
         buttons->addWidget(b);
     buttons->addStretch();
@@ -80,11 +78,11 @@ TF_LinhaProducaoDetalheIndicadores::TF_LinhaProducaoDetalheIndicadores(QWidget *
     DBGridItens->setObjectName(QStringLiteral("DBGridItens"));
     DBGridItens->setReadOnly(true);
     DBGridItens->setDataset(Q_Itens);
-    DBGridItens->addColumn(QStringLiteral("DESCRICAO_SEGMENTO"), QStringLiteral("Segmento"), 180);
-    DBGridItens->addColumn(QStringLiteral("LIMITE_INICIAL"), QStringLiteral("Limite Inferior"), 110);
-    DBGridItens->addColumn(QStringLiteral("LIMITE_INICIAL"), QStringLiteral("Faixa Inicial"), 110);
-    DBGridItens->addColumn(QStringLiteral("LIMITE_FINAL"), QStringLiteral("Faixa Final"), 110);
-    DBGridItens->addColumn(QStringLiteral("COR"), QStringLiteral("Cor"), 70);
+    DBGridItens->addColumn(QStringLiteral("DESCRICAO_SEGMENTO"), QString(), 180);
+    DBGridItens->addColumn(QStringLiteral("LIMITE_INICIAL"), QString(), 110);
+    DBGridItens->addColumn(QStringLiteral("LIMITE_INICIAL"), QString(), 110);
+    DBGridItens->addColumn(QStringLiteral("LIMITE_FINAL"), QString(), 110);
+    DBGridItens->addColumn(QStringLiteral("COR"), QString(), 70);
     auto *limits = new NumberCellDelegate(3, DBGridItens);
     for (int column : {LimiteInferior, FaixaInicial, FaixaFinal})
         DBGridItens->setItemDelegateForColumn(column, limits);
@@ -92,6 +90,7 @@ TF_LinhaProducaoDetalheIndicadores::TF_LinhaProducaoDetalheIndicadores(QWidget *
     itemsLayout->addWidget(DBGridItens);
     layout()->addWidget(items);
     resize(600, 400);
+    registerTranslations(processes_texts::table(objectName()));
     F_Itens = new TF_LinhaProducaoDetalheIndicadoresItens(this);
     F_Itens->vinculaItens(*Q_Itens, [this] { return tipoIndicador(); },
                           [this] { return MainTable->field(QStringLiteral("ID_LINHA_PRODUCAO_INDICADOR")).value(); });

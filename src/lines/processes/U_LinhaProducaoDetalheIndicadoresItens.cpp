@@ -2,14 +2,16 @@
 
 #include "framework/NumEdit.h"
 #include "framework/num_edit_binding.h"
-#include "lines/processes/child_rows.h"
+#include "host/child_rows.h"
 #include "lines/processes/color_combo_binding.h"
 #include "lines/processes/color_combo_box.h"
 #include "lines/processes/indicator_rules.h"
+#include "lines/processes/processes_texts.h"
 #include "platform/ui/line_edit_binding.h"
 #include "platform/ui/message_dialog.h"
 
 #include <QFormLayout>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -39,7 +41,6 @@ QFormLayout *panelForm(QWidget *panel)
 TF_LinhaProducaoDetalheIndicadoresItens::TF_LinhaProducaoDetalheIndicadoresItens(QWidget *parent) : TF_DetailGrid5(parent)
 {
     setObjectName(QStringLiteral("F_LinhaProducaoDetalheIndicadoresItens"));
-    setWindowTitle(QStringLiteral("Detalhes Linha de Produção - Indicadores Itens"));
 
     // Controls
     Panel_Segmento = new QWidget(this);
@@ -48,26 +49,28 @@ TF_LinhaProducaoDetalheIndicadoresItens::TF_LinhaProducaoDetalheIndicadoresItens
     DBEditSegmento = new QLineEdit(Panel_Segmento);
     DBEditSegmento->setObjectName(QStringLiteral("DBEditSegmento"));
     DBEditLimiteInferior = limitEdit(QStringLiteral("DBEditLimiteInferior"), Panel_Segmento);
-    segment->addRow(QStringLiteral("Segmento"), DBEditSegmento);
-    segment->addRow(QStringLiteral("Limite Inferior"), DBEditLimiteInferior);
+    segment->addRow(processes_texts::caption(QStringLiteral("LabelSegmento"), DBEditSegmento, Panel_Segmento), DBEditSegmento);
+    segment->addRow(processes_texts::caption(QStringLiteral("LabelLimiteInferior"), DBEditLimiteInferior, Panel_Segmento),
+                    DBEditLimiteInferior);
     Panel_Faixa = new QWidget(this);
     Panel_Faixa->setObjectName(QStringLiteral("Panel_Faixa"));
     QFormLayout *range = panelForm(Panel_Faixa);
     DBEditFaixaInicial = limitEdit(QStringLiteral("DBEditFaixaInicial"), Panel_Faixa);
     DBEditFaixaFinal = limitEdit(QStringLiteral("DBEditFaixaFinal"), Panel_Faixa);
-    range->addRow(QStringLiteral("Faixa Inicial"), DBEditFaixaInicial);
-    range->addRow(QStringLiteral("Faixa Final"), DBEditFaixaFinal);
+    range->addRow(processes_texts::caption(QStringLiteral("LabelFaixaInicial"), DBEditFaixaInicial, Panel_Faixa), DBEditFaixaInicial);
+    range->addRow(processes_texts::caption(QStringLiteral("LabelFaixaFinal"), DBEditFaixaFinal, Panel_Faixa), DBEditFaixaFinal);
     auto *colour = new QWidget(this);
     colour->setObjectName(QStringLiteral("Panel_Cor"));
     QFormLayout *colourForm = panelForm(colour);
     DBComboCor = new ColorComboBox(colour);
     DBComboCor->setObjectName(QStringLiteral("DBComboCor"));
-    colourForm->addRow(QStringLiteral("Cor"), DBComboCor);
+    colourForm->addRow(processes_texts::caption(QStringLiteral("LabelCor"), DBComboCor, colour), DBComboCor);
     layout()->addWidget(Panel_Segmento);
     layout()->addWidget(Panel_Faixa);
     layout()->addWidget(colour);
     static_cast<QVBoxLayout *>(layout())->addStretch();
     resize(420, 194);
+    registerTranslations(processes_texts::table(objectName()));
 
     // Bindings
     new ui::LineEditBinding(DBEditSegmento, DS_MainTable, QStringLiteral("DESCRICAO_SEGMENTO"));
@@ -109,7 +112,7 @@ void TF_LinhaProducaoDetalheIndicadoresItens::ItensAfterInsert(db::Query &q)
 void TF_LinhaProducaoDetalheIndicadoresItens::ItensBeforePost(db::Query &q)
 {
     if (q.field(QStringLiteral("COR")).isNull()) {
-        ui::MessageDlg(QStringLiteral("É Necessário informar a Cor"), ui::MessageType::Warning, ui::mbOK, this);
+        ui::MessageDlg(translated(QStringLiteral("CorObrigatoria")), ui::MessageType::Warning, ui::mbOK, this);
         throw Abort();
     }
     if (tipo_() != IndicatorRules::kTipoFaixa)
@@ -119,7 +122,7 @@ void TF_LinhaProducaoDetalheIndicadoresItens::ItensBeforePost(db::Query &q)
         q.field(QStringLiteral("LIMITE_INICIAL")).value(), q.field(QStringLiteral("LIMITE_FINAL")).value());
     if (faixa.isEmpty())
         return;
-    ui::MessageDlg(IndicatorRules::mensagemSobreposicao(faixa), ui::MessageType::Warning, ui::mbOK, this);
+    ui::MessageDlg(translated(QStringLiteral("Faixa%1Sobreposta").arg(faixa)), ui::MessageType::Warning, ui::mbOK, this);
     throw Abort();
 }
 

@@ -1,13 +1,15 @@
 #include "lines/processes/U_LinhaProducaoDetalheInsumos.h"
 
+#include "host/child_rows.h"
 #include "lines/common/account_rule.h"
 #include "lines/common/field_lookup.h"
-#include "lines/processes/child_rows.h"
+#include "lines/processes/processes_texts.h"
 #include "platform/ui/line_edit_binding.h"
 #include "platform/ui/message_dialog.h"
 #include "platform/ui/speed_button.h"
 
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -29,7 +31,6 @@ db::Query *openRow(db::Query &q, const QString &sql, const std::vector<std::pair
 TF_LinhaProducaoDetalheInsumos::TF_LinhaProducaoDetalheInsumos(QWidget *parent) : TF_DetailGrid5(parent)
 {
     setObjectName(QStringLiteral("F_LinhaProducaoDetalheInsumos"));
-    setWindowTitle(QStringLiteral("Linha Produção Insumos"));
 
     // Controls
     auto *fields = new QWidget(this);
@@ -44,12 +45,13 @@ TF_LinhaProducaoDetalheInsumos::TF_LinhaProducaoDetalheInsumos(QWidget *parent) 
     Grupo->setEditChars(12);
     Conta = new FieldLookup(QStringLiteral("Conta"), DS_MainTable, QStringLiteral("CONTA"), QStringLiteral("DESC_CONTA"), fields);
     Conta->setEditChars(12);
-    form->addRow(QStringLiteral("Família"), Familia);
-    form->addRow(QStringLiteral("Grupo"), Grupo);
-    form->addRow(QStringLiteral("Conta Débito"), Conta);
+    form->addRow(processes_texts::caption(QStringLiteral("LabelFamilia"), Familia->edit(), fields), Familia);
+    form->addRow(processes_texts::caption(QStringLiteral("LabelGrupo"), Grupo->edit(), fields), Grupo);
+    form->addRow(processes_texts::caption(QStringLiteral("LabelConta"), Conta->edit(), fields), Conta);
     layout()->addWidget(fields);
     static_cast<QVBoxLayout *>(layout())->addStretch();
     resize(560, 190);
+    registerTranslations(processes_texts::table(objectName()));
     FirstTabField = Familia->edit();
 
     // Connects
@@ -129,7 +131,7 @@ void TF_LinhaProducaoDetalheInsumos::FamiliaExit()
     db::Query q;
     if (!openRow(q, QStringLiteral("SELECT CC.codigo_familia, CC.nome descricao FROM KORVA_MAT.familia CC WHERE CODIGO_FAMILIA = :CODIGO_FAMILIA"),
                  {{QStringLiteral("CODIGO_FAMILIA"), family}}))
-        recusa(QStringLiteral("Família não está cadastrada."), {QStringLiteral("CODIGO_FAMILIA"), QStringLiteral("DESC_FAMILIA")},
+        recusa(translated(QStringLiteral("FamiliaInexistente")), {QStringLiteral("CODIGO_FAMILIA"), QStringLiteral("DESC_FAMILIA")},
                Familia);
     child_rows::grava(*MainTable, QStringLiteral("DESC_FAMILIA"), q.field(QStringLiteral("DESCRICAO")).value());
     child_rows::grava(*MainTable, QStringLiteral("CODIGO_FAMILIA"), q.field(QStringLiteral("CODIGO_FAMILIA")).value());
@@ -149,7 +151,7 @@ void TF_LinhaProducaoDetalheInsumos::GrupoExit()
                  QStringLiteral("SELECT CC.codigo_familia, CC.codigo_grupo, CC.nome DESCRICAO FROM KORVA_MAT.grupo CC WHERE "
                                 "CODIGO_grupo = :CODIGO_grupo AND codigo_FAMILIA = :CODIGO_FAMILIA AND cc.ativo = 1"),
                  {{QStringLiteral("CODIGO_GRUPO"), group}, {QStringLiteral("CODIGO_FAMILIA"), family}}))
-        recusa(QStringLiteral("Grupo não está cadastrado ou não está ativo."),
+        recusa(translated(QStringLiteral("GrupoInexistente")),
                {QStringLiteral("CODIGO_GRUPO"), QStringLiteral("DESC_GRUPO")}, Grupo);
     child_rows::grava(*MainTable, QStringLiteral("DESC_GRUPO"), q.field(QStringLiteral("DESCRICAO")).value());
     child_rows::grava(*MainTable, QStringLiteral("CODIGO_GRUPO"), q.field(QStringLiteral("CODIGO_GRUPO")).value());
@@ -165,7 +167,7 @@ void TF_LinhaProducaoDetalheInsumos::ContaExit()
     }
     const auto account = AccountRule::findAccount(number, linha_().codigoEmpresa, false);
     if (!account)
-        recusa(QStringLiteral("Conta Contabil não está ativa ou não está cadastrada."),
+        recusa(translated(QStringLiteral("ContaInexistente")),
                {QStringLiteral("CODIGO_CONTA_DEBITO"), QStringLiteral("DESC_CONTA")}, Conta);
     child_rows::grava(*MainTable, QStringLiteral("DESC_CONTA"), account->description);
     child_rows::grava(*MainTable, QStringLiteral("CODIGO_CONTA_DEBITO"), account->code);
@@ -174,11 +176,11 @@ void TF_LinhaProducaoDetalheInsumos::ContaExit()
 void TF_LinhaProducaoDetalheInsumos::InsumosBeforePost(db::Query &q)
 {
     if (q.field(QStringLiteral("CODIGO_GRUPO")).isNull())
-        throw Failure(QStringLiteral("É obrigatório informar o grupo! Por favor verifique!"));
+        throw Failure(translated(QStringLiteral("GrupoObrigatorio")));
     if (q.field(QStringLiteral("CODIGO_FAMILIA")).isNull())
-        throw Failure(QStringLiteral("É obrigatório informar a família! Por favor verifique!"));
+        throw Failure(translated(QStringLiteral("FamiliaObrigatoria")));
     if (q.field(QStringLiteral("CODIGO_CONTA_DEBITO")).isNull())
-        throw Failure(QStringLiteral("É obrigatório informar a conta contábil de débito! Por favor verifique!"));
+        throw Failure(translated(QStringLiteral("ContaObrigatoria")));
     // A group that does not exist counts as inactive.
     db::Query group;
     const db::Query *row = openRow(group,
@@ -190,7 +192,7 @@ void TF_LinhaProducaoDetalheInsumos::InsumosBeforePost(db::Query &q)
     if (active.isNull() || active.toDouble() == 0) {
         if (isVisible())
             Familia->edit()->setFocus(Qt::OtherFocusReason);
-        throw Failure(QStringLiteral("Atenção! O grupo informado não está ativo! Por favor verifique!"));
+        throw Failure(translated(QStringLiteral("GrupoInativo")));
     }
 }
 

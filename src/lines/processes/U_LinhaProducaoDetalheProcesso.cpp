@@ -1,12 +1,13 @@
 #include "lines/processes/U_LinhaProducaoDetalheProcesso.h"
 
+#include "host/child_rows.h"
 #include "host/database_helpers.h"
 #include "lines/common/field_lookup.h"
 #include "lines/processes/U_LinhaProducaoDetalheProcessoTerminal.h"
 #include "lines/processes/child_grid.h"
-#include "lines/processes/child_rows.h"
 #include "lines/processes/number_cell_delegate.h"
 #include "lines/processes/process_rules.h"
+#include "lines/processes/processes_texts.h"
 #include "platform/ui/check_box_binding.h"
 #include "platform/ui/combo_box_binding.h"
 #include "platform/ui/data_source.h"
@@ -51,19 +52,11 @@ QComboBox *weighingCombo(const QString &name, QWidget *parent)
     return combo;
 }
 
-QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
 }  // namespace
 
 TF_LinhaProducaoDetalheProcesso::TF_LinhaProducaoDetalheProcesso(QWidget *parent) : TF_DetailGrid5(parent)
 {
     setObjectName(QStringLiteral("F_LinhaProducaoDetalheProcesso"));
-    setWindowTitle(QStringLiteral("Linha de Produção Detalhe Processos Produção"));
 
     // Dataset of the stations
     Q_Terminais = new db::Query(QStringLiteral("Data_Base"), this);
@@ -118,24 +111,24 @@ TF_LinhaProducaoDetalheProcesso::TF_LinhaProducaoDetalheProcesso(QWidget *parent
                                    QStringLiteral("DESCRICAO_ALMOXARIFADO"), fields);
     Almoxarifado->setEditChars(12);
     DBComboSaida = weighingCombo(QStringLiteral("DBComboSaida"), fields);
-    DBCheckImprimirEtiqueta = new QCheckBox(QStringLiteral("Imprimir Etiqueta"), fields);
+    DBCheckImprimirEtiqueta = new QCheckBox(fields);
     DBCheckImprimirEtiqueta->setObjectName(QStringLiteral("DBCheckImprimirEtiqueta"));
-    DBCheckAnaliseResultado = new QCheckBox(QStringLiteral("Custeio - Análise Resultado"), fields);
+    DBCheckAnaliseResultado = new QCheckBox(fields);
     DBCheckAnaliseResultado->setObjectName(QStringLiteral("DBCheckAnaliseResultado"));
 
-    grid->addWidget(caption(QStringLiteral("Linha"), DBEditLinha, fields), 0, 0);
+    grid->addWidget(processes_texts::caption(QStringLiteral("LabelLinha"), DBEditLinha, fields), 0, 0);
     grid->addWidget(DBEditLinha, 0, 1);
-    grid->addWidget(caption(QStringLiteral("Processo"), Processo->edit(), fields), 1, 0);
+    grid->addWidget(processes_texts::caption(QStringLiteral("LabelProcesso"), Processo->edit(), fields), 1, 0);
     grid->addWidget(Processo, 1, 1, 1, 3);
-    grid->addWidget(caption(QStringLiteral("Sequência"), DBEditSequencia, fields), 2, 0);
+    grid->addWidget(processes_texts::caption(QStringLiteral("LabelSequencia"), DBEditSequencia, fields), 2, 0);
     grid->addWidget(DBEditSequencia, 2, 1);
-    grid->addWidget(caption(QStringLiteral("Agrupar"), DBEditAgrupar, fields), 2, 2);
+    grid->addWidget(processes_texts::caption(QStringLiteral("LabelAgrupar"), DBEditAgrupar, fields), 2, 2);
     grid->addWidget(DBEditAgrupar, 2, 3, Qt::AlignLeft);
-    grid->addWidget(caption(QStringLiteral("Pesagem Entrada"), DBComboEntrada, fields), 3, 0);
+    grid->addWidget(processes_texts::caption(QStringLiteral("LabelPesagemEntrada"), DBComboEntrada, fields), 3, 0);
     grid->addWidget(DBComboEntrada, 3, 1);
-    grid->addWidget(caption(QStringLiteral("Pesagem Saída"), DBComboSaida, fields), 3, 2);
+    grid->addWidget(processes_texts::caption(QStringLiteral("LabelPesagemSaida"), DBComboSaida, fields), 3, 2);
     grid->addWidget(DBComboSaida, 3, 3, Qt::AlignLeft);
-    grid->addWidget(caption(QStringLiteral("Almoxarifado"), Almoxarifado->edit(), fields), 4, 0);
+    grid->addWidget(processes_texts::caption(QStringLiteral("LabelAlmoxarifado"), Almoxarifado->edit(), fields), 4, 0);
     grid->addWidget(Almoxarifado, 4, 1, 1, 3);
     grid->addWidget(DBCheckImprimirEtiqueta, 5, 1);
     grid->addWidget(DBCheckAnaliseResultado, 5, 2, 1, 2);
@@ -143,23 +136,20 @@ TF_LinhaProducaoDetalheProcesso::TF_LinhaProducaoDetalheProcesso(QWidget *parent
     layout()->addWidget(fields);
 
     // Stations of the process
-    auto *stations = new QGroupBox(QStringLiteral("Estação de Trabalho Utilizadas no Processo"), this);
+    auto *stations = new QGroupBox(this);
     stations->setObjectName(QStringLiteral("GroupBoxTerminais"));
     auto *stationsLayout = new QVBoxLayout(stations);
     PageControlTerminais = new QTabWidget(stations);
     PageControlTerminais->setObjectName(QStringLiteral("PageControlTerminais"));
-    const auto stationTab = [this](const QString &name, const QString &title, const QString &kind, ui::DatasetGrid *&tabGrid,
+    const auto stationTab = [this](const QString &name, ui::DatasetGrid *&tabGrid,
                                    ui::SpeedButton *&add, ui::SpeedButton *&remove, ui::SpeedButton *&modify) {
         auto *tab = new QWidget(PageControlTerminais);
         tab->setObjectName(QStringLiteral("Tab") + name);
         auto *tabLayout = new QVBoxLayout(tab);
         auto *buttons = new QHBoxLayout;
-        add = new ui::SpeedButton(QStringLiteral("B_IncluiTerminal") + name, QStringLiteral("Incluir terminais de ") + kind,
-                                  QStringLiteral("Inclui uma estação de trabalho"), tab);
-        remove = new ui::SpeedButton(QStringLiteral("B_ExcluiTerminal") + name, QStringLiteral("Excluir terminais de ") + kind,
-                                     QStringLiteral("Exclui a estação de trabalho selecionada"), tab);
-        modify = new ui::SpeedButton(QStringLiteral("B_AlteraTerminal") + name, QStringLiteral("Altera Terminal"),
-                                     QStringLiteral("Altera a estação de trabalho selecionada"), tab);
+        add = new ui::SpeedButton(QStringLiteral("B_IncluiTerminal") + name, QString(), QString(), tab);
+        remove = new ui::SpeedButton(QStringLiteral("B_ExcluiTerminal") + name, QString(), QString(), tab);
+        modify = new ui::SpeedButton(QStringLiteral("B_AlteraTerminal") + name, QString(), QString(), tab);
         buttons->addWidget(add);
         buttons->addWidget(remove);
         buttons->addWidget(modify);
@@ -169,24 +159,24 @@ TF_LinhaProducaoDetalheProcesso::TF_LinhaProducaoDetalheProcesso(QWidget *parent
         tabGrid->setObjectName(QStringLiteral("DBGrid") + name);
         tabGrid->setReadOnly(true);
         tabGrid->setDataset(Q_Terminais);
-        tabGrid->addColumn(QStringLiteral("ID_PARAMETRO_BALANCA"), QStringLiteral("Cód."), 60);
-        tabGrid->addColumn(QStringLiteral("NOME_ALIAS"), QStringLiteral("Estação Trabalho"), 200);
-        tabGrid->addColumn(QStringLiteral("ESTACAO"), QStringLiteral("Nome Computador"), 150);
-        tabGrid->addColumn(QStringLiteral("QUANTIDADE_PRODUTOS"), QStringLiteral("Produtos Relacionados"), 140);
+        tabGrid->addColumn(QStringLiteral("ID_PARAMETRO_BALANCA"), QString(), 60);
+        tabGrid->addColumn(QStringLiteral("NOME_ALIAS"), QString(), 200);
+        tabGrid->addColumn(QStringLiteral("ESTACAO"), QString(), 150);
+        tabGrid->addColumn(QStringLiteral("QUANTIDADE_PRODUTOS"), QString(), 140);
         tabGrid->setItemDelegateForColumn(3, new NumberCellDelegate(0, tabGrid));
         tabLayout->addWidget(tabGrid);
-        PageControlTerminais->addTab(tab, title);
+        PageControlTerminais->addTab(tab, QString());
         ligaGradeFilha(tabGrid, "PopupMenuTerminais", add, modify, remove);
         return tab;
     };
-    TabEntrada = stationTab(QStringLiteral("Entrada"), QStringLiteral("Entrada"), QStringLiteral("entrada"), DBGridEntrada,
-                            B_IncluiTerminalEntrada, B_ExcluiTerminalEntrada, B_AlteraTerminalEntrada);
-    TabSaida = stationTab(QStringLiteral("Saida"), QStringLiteral("Saída"), QStringLiteral("saída"), DBGridSaida,
-                          B_IncluiTerminalSaida, B_ExcluiTerminalSaida, B_AlteraTerminalSaida);
+    TabEntrada = stationTab(QStringLiteral("Entrada"), DBGridEntrada, B_IncluiTerminalEntrada, B_ExcluiTerminalEntrada,
+                            B_AlteraTerminalEntrada);
+    TabSaida = stationTab(QStringLiteral("Saida"), DBGridSaida, B_IncluiTerminalSaida, B_ExcluiTerminalSaida, B_AlteraTerminalSaida);
     stationsLayout->addWidget(PageControlTerminais);
     layout()->addWidget(stations);
     resize(680, 520);
     F_Terminal = new TF_LinhaProducaoDetalheProcessoTerminal(this);
+    registerTranslations(processes_texts::table(objectName()));
 
     // Bindings
     new ui::LineEditBinding(DBEditLinha, DS_MainTable, QStringLiteral("ID_LINHA_PRODUCAO"));
@@ -271,18 +261,18 @@ void TF_LinhaProducaoDetalheProcesso::recusa(const QString &message, QWidget *fi
 void TF_LinhaProducaoDetalheProcesso::ProcessosBeforePost(db::Query &q)
 {
     if (q.field(QStringLiteral("SEQUENCIA")).isNull())
-        recusa(QStringLiteral("Atenção! É obrigatório informar uma sequência!"), DBEditSequencia);
+        recusa(translated(QStringLiteral("SequenciaObrigatoria")), DBEditSequencia);
     if (q.field(QStringLiteral("ID_PROCESSO")).isNull())
-        recusa(QStringLiteral("Atenção! É obrigatório informar um Processo!"), Processo->edit());
+        recusa(translated(QStringLiteral("ProcessoObrigatorio")), Processo->edit());
     if (q.field(QStringLiteral("AGRUPAR")).asString().trimmed().isEmpty())
-        recusa(QStringLiteral("Atenção! O campo Agrupar deve ser preenchido!"), DBEditAgrupar);
+        recusa(translated(QStringLiteral("AgruparObrigatorio")), DBEditAgrupar);
     q.field(QStringLiteral("PESAGEM_ENTRADA")).setAsString(ProcessRules::codigoPesagem(q.field(QStringLiteral("DESCRICAO_ENTRADA")).asString()));
     q.field(QStringLiteral("PESAGEM_SAIDA")).setAsString(ProcessRules::codigoPesagem(q.field(QStringLiteral("DESCRICAO_SAIDA")).asString()));
     const db::Field process = q.field(QStringLiteral("ID_PROCESSO"));
     const bool changed = q.state() == db::DatasetState::Insert || process.oldValue().isNull()
                          || process.value().toInt64() != process.oldValue().toInt64();
     if (changed && ProcessRules::processoCadastrado(q.field(QStringLiteral("ID_LINHA_PRODUCAO")).value(), process.value()))
-        recusa(QStringLiteral("Atenção! Este processo já está cadastrado para esta linha de produção!"), Processo->edit());
+        recusa(translated(QStringLiteral("ProcessoRepetido")), Processo->edit());
 }
 
 void TF_LinhaProducaoDetalheProcesso::ProcessoExit()
@@ -297,7 +287,7 @@ void TF_LinhaProducaoDetalheProcesso::ProcessoExit()
     if (description.isNull()) {
         child_rows::grava(*MainTable, QStringLiteral("DESCRICAO_PROCESSO"), {});
         Processo->edit()->setFocus(Qt::OtherFocusReason);
-        throw Failure(QStringLiteral("Processo não cadastrado no sistema! Por favor, verifique! "));
+        throw Failure(translated(QStringLiteral("ProcessoInexistente")));
     }
     child_rows::grava(*MainTable, QStringLiteral("DESCRICAO_PROCESSO"), description);
 }
@@ -315,7 +305,7 @@ void TF_LinhaProducaoDetalheProcesso::AlmoxarifadoExit()
         child_rows::grava(*MainTable, QStringLiteral("CODIGO_ALMOXARIFADO"), {});
         child_rows::grava(*MainTable, QStringLiteral("DESCRICAO_ALMOXARIFADO"), {});
         Almoxarifado->edit()->setFocus(Qt::OtherFocusReason);
-        throw Failure(QStringLiteral("Almoxarifado não cadastrado no Sistema! Por favor, verifique! "));
+        throw Failure(translated(QStringLiteral("AlmoxarifadoInexistente")));
     }
     child_rows::grava(*MainTable, QStringLiteral("DESCRICAO_ALMOXARIFADO"), name);
 }
@@ -384,7 +374,7 @@ void TF_LinhaProducaoDetalheProcesso::ExcluiTerminal()
 {
     if (Q_Terminais->isEmpty())
         return;
-    if (ui::MessageDlg(QStringLiteral("Deseja excluir o(s) registro(s) selecionado(s)?"), ui::MessageType::Confirmation,
+    if (ui::MessageDlg(translated(QStringLiteral("ExcluirSelecionados")), ui::MessageType::Confirmation,
                        ui::mbYes | ui::mbNo, this)
         != ui::mrYes)
         return;

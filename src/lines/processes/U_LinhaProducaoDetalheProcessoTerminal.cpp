@@ -1,9 +1,10 @@
 #include "lines/processes/U_LinhaProducaoDetalheProcessoTerminal.h"
 
 #include "framework/C_PesquisaGlobal5.h"
+#include "host/child_rows.h"
 #include "host/database_helpers.h"
 #include "lines/common/field_lookup.h"
-#include "lines/processes/child_rows.h"
+#include "lines/processes/processes_texts.h"
 #include "platform/ui/data_source.h"
 #include "platform/ui/dataset_grid.h"
 #include "platform/ui/line_edit_binding.h"
@@ -36,7 +37,6 @@ QLabel *nameLabel(const QString &objectName, QWidget *parent)
 TF_LinhaProducaoDetalheProcessoTerminal::TF_LinhaProducaoDetalheProcessoTerminal(QWidget *parent) : TF_DetailGrid5(parent)
 {
     setObjectName(QStringLiteral("F_LinhaProducaoDetalheProcessoTerminal"));
-    setWindowTitle(QStringLiteral("Detalhes Estação de Trabalho"));
 
     // Dataset
     Q_Produtos = new db::Query(QStringLiteral("Data_Base"), this);
@@ -61,21 +61,19 @@ TF_LinhaProducaoDetalheProcessoTerminal::TF_LinhaProducaoDetalheProcessoTerminal
     form->setContentsMargins(12, 10, 12, 6);
     Estacao = new FieldLookup(QStringLiteral("Estacao"), DS_MainTable, QStringLiteral("ID_PARAMETRO_BALANCA"), QString(), fields);
     Estacao->setEditChars(12);
-    form->addRow(QStringLiteral("Código"), Estacao);
+    form->addRow(processes_texts::caption(QStringLiteral("LabelCodigo"), Estacao->edit(), fields), Estacao);
     DBTextNomeAlias = nameLabel(QStringLiteral("DBTextNomeAlias"), fields);
-    form->addRow(QStringLiteral("Estação Trabalho"), DBTextNomeAlias);
+    form->addRow(processes_texts::caption(QStringLiteral("LabelNomeAlias"), nullptr, fields), DBTextNomeAlias);
     DBTextEstacao = nameLabel(QStringLiteral("DBTextEstacao"), fields);
-    form->addRow(QStringLiteral("Nome Computador"), DBTextEstacao);
+    form->addRow(processes_texts::caption(QStringLiteral("LabelEstacao"), nullptr, fields), DBTextEstacao);
     layout()->addWidget(fields);
 
-    auto *products = new QGroupBox(QStringLiteral("Produtos"), this);
+    auto *products = new QGroupBox(this);
     products->setObjectName(QStringLiteral("GroupBoxProdutos"));
     auto *productsLayout = new QVBoxLayout(products);
     auto *buttons = new QHBoxLayout;
-    B_IncluiProdutos = new ui::SpeedButton(QStringLiteral("B_IncluiProdutos"), QStringLiteral("Incluir Produtos"),
-                                           QStringLiteral("Inclui um produto na estação"), products);
-    B_ExcluiProdutos = new ui::SpeedButton(QStringLiteral("B_ExcluiProdutos"), QStringLiteral("Excluir Produtos"),
-                                           QStringLiteral("Exclui o produto selecionado"), products);
+    B_IncluiProdutos = new ui::SpeedButton(QStringLiteral("B_IncluiProdutos"), QString(), QString(), products);
+    B_ExcluiProdutos = new ui::SpeedButton(QStringLiteral("B_ExcluiProdutos"), QString(), QString(), products);
     buttons->addWidget(B_IncluiProdutos);
     buttons->addWidget(B_ExcluiProdutos);
     buttons->addStretch();
@@ -84,12 +82,13 @@ TF_LinhaProducaoDetalheProcessoTerminal::TF_LinhaProducaoDetalheProcessoTerminal
     DBGridProdutos->setObjectName(QStringLiteral("DBGridProdutos"));
     DBGridProdutos->setReadOnly(true);
     DBGridProdutos->setDataset(Q_Produtos);
-    DBGridProdutos->addColumn(QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("Produto"), 90);
-    DBGridProdutos->addColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 280);
-    DBGridProdutos->addColumn(QStringLiteral("CODIGO_UNIDADE_MEDIDA"), QStringLiteral("Und"), 50);
+    DBGridProdutos->addColumn(QStringLiteral("CODIGO_PRODUTO"), QString(), 90);
+    DBGridProdutos->addColumn(QStringLiteral("DESCRICAO"), QString(), 280);
+    DBGridProdutos->addColumn(QStringLiteral("CODIGO_UNIDADE_MEDIDA"), QString(), 50);
     productsLayout->addWidget(DBGridProdutos);
     layout()->addWidget(products);
     resize(520, 420);
+    registerTranslations(processes_texts::table(objectName()));
 
     // Bindings
     new ui::TextBinding(DBTextNomeAlias, DS_MainTable, QStringLiteral("NOME_ALIAS"));
@@ -168,7 +167,7 @@ void TF_LinhaProducaoDetalheProcessoTerminal::EstacaoExit()
         vIdParametroBalancaOld = id;
         return;
     }
-    ui::MessageDlg(QStringLiteral("Estação não cadastrada no Sistema ou já cadastrada para este processo!"),
+    ui::MessageDlg(translated(QStringLiteral("EstacaoIndisponivel")),
                    ui::MessageType::Warning, ui::mbOK, this);
     names({}, {});
     vIdParametroBalancaOld = 0;
@@ -214,7 +213,7 @@ void TF_LinhaProducaoDetalheProcessoTerminal::B_ExcluiProdutosClick()
     gravaEstacaoEEdita();
     if (Q_Produtos->isEmpty())
         return;
-    if (ui::MessageDlg(QStringLiteral("Deseja excluir o(s) registro(s) selecionado(s)?"), ui::MessageType::Confirmation,
+    if (ui::MessageDlg(translated(QStringLiteral("ExcluirSelecionados")), ui::MessageType::Confirmation,
                        ui::mbYes | ui::mbNo, this)
         != ui::mrYes)
         return;

@@ -51,10 +51,4 @@ QString IndicatorRules::faixaSobreposta(const db::Value &idIndicadorLinha, const
     return q.field(0).asInteger() == 1 ? QStringLiteral("Inicial") : QStringLiteral("Final");
 }
 
-QString IndicatorRules::mensagemSobreposicao(const QString &faixa)
-{
-    return QStringLiteral("Atenção! A Faixa ") + faixa
-           + QStringLiteral(" informada já está dentro de outro intervalo de faixa cadastrado. Por favor verifique.");
-}
-
 }  // namespace korva

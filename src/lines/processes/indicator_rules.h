@@ -29,7 +29,6 @@ public:
     /// another item ends inside it, empty when neither.
     static QString faixaSobreposta(const db::Value &idIndicadorLinha, const db::Value &idItem, const db::Value &inicial,
                                    const db::Value &final);
-    static QString mensagemSobreposicao(const QString &faixa);
 };
 
 }  // namespace korva

@@ -1,7 +1,7 @@
 #include "lines/processes/indicators_page.h"
 
+#include "host/child_rows.h"
 #include "lines/processes/U_LinhaProducaoDetalheIndicadores.h"
-#include "lines/processes/child_rows.h"
 #include "lines/processes/indicator_rules.h"
 #include "platform/core/failure_handler.h"
 #include "platform/ui/dataset_grid.h"

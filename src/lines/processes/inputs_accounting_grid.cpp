@@ -1,7 +1,7 @@
 #include "lines/processes/inputs_accounting_grid.h"
 
+#include "host/child_rows.h"
 #include "lines/processes/U_LinhaProducaoDetalheInsumos.h"
-#include "lines/processes/child_rows.h"
 #include "platform/core/failure_handler.h"
 #include "platform/ui/dataset_grid.h"
 #include "platform/ui/speed_button.h"

@@ -1,7 +1,7 @@
 #include "lines/processes/processes_page.h"
 
+#include "host/child_rows.h"
 #include "lines/processes/U_LinhaProducaoDetalheProcesso.h"
-#include "lines/processes/child_rows.h"
 #include "lines/processes/flag_cell_delegate.h"
 #include "lines/processes/process_rules.h"
 #include "platform/core/failure_handler.h"

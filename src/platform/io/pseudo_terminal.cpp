@@ -2,12 +2,15 @@
 
 #include <QFile>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace korva::io {
 
@@ -54,18 +57,46 @@ bool PseudoTerminal::write(const QByteArray &data)
 
 QByteArray PseudoTerminal::read(std::chrono::milliseconds timeout)
 {
-    pollfd p{master_, POLLIN, 0};
-    if (::poll(&p, 1, int(timeout.count())) <= 0)
-        return {};
-    QByteArray got;
+    drain();
+    for (auto until = std::chrono::steady_clock::now() + timeout; pending_.isEmpty();) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        pollfd p{master_, POLLIN, 0};
+        if (left.count() < 0 || ::poll(&p, 1, int(left.count())) <= 0)
+            break;
+        drain();  // in packet mode an emptying alone wakes the poll as well
+    }
+    return std::exchange(pending_, {});
+}
+
+void PseudoTerminal::reportEmptying()
+{
+    int on = 1;
+    if (::ioctl(master_, TIOCPKT, &on) != 0)
+        throw std::runtime_error("pseudo-terminal without packet mode");
+    packets_ = true;
+}
+
+bool PseudoTerminal::takeEmptied()
+{
+    drain();
+    return std::exchange(emptied_, false);
+}
+
+void PseudoTerminal::drain()
+{
     char chunk[512];
     for (;;) {
         const ssize_t n = ::read(master_, chunk, sizeof chunk);
         if (n <= 0)
             break;
-        got.append(chunk, n);
+        // In packet mode each read is one packet: TIOCPKT_DATA and the data, or a status.
+        if (!packets_)
+            pending_.append(chunk, n);
+        else if (chunk[0] == TIOCPKT_DATA)
+            pending_.append(chunk + 1, n - 1);
+        else if (chunk[0] & TIOCPKT_FLUSHREAD)
+            emptied_ = true;
     }
-    return got;
 }
 
 }  // namespace korva::io

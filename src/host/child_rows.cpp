@@ -1,4 +1,4 @@
-#include "lines/processes/child_rows.h"
+#include "host/child_rows.h"
 
 #include "host/database_helpers.h"
 #include "platform/db/database.h"
@@ -21,13 +21,15 @@ void gravaJa(db::Query &q)
     } catch (...) {
         try {
             tx.rollback();
-            q.cancelUpdates();
+            if (!tx.joined())
+                q.cancelUpdates();
         } catch (...) {
             // The write's own failure is the one to report.
         }
         throw;
     }
-    q.commitUpdates();
+    if (!tx.joined())
+        q.commitUpdates();
 }
 
 db::Value proximaChave(const QString &sequence)
