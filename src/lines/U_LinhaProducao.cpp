@@ -96,9 +96,9 @@ void TF_LinhaProducao::FormShow()
 
 void TF_LinhaProducao::rgAtivosInativosClick()
 {
-    MainTable->close();
+    // Read again as a whole; the grid repaints only the rows that changed.
     MainTable->param(QStringLiteral("ativa")).setAsFloat(rgAtivosInativos->itemIndex() == 1 ? 0 : 1);
-    MainTable->open();
+    MainTable->reopen();
 }
 
 void TF_LinhaProducao::B_NovoClick()

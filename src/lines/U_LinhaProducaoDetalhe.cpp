@@ -159,6 +159,7 @@ TF_LinhaProducaoDetalhe::TF_LinhaProducaoDetalhe(QWidget *parent) : TF_DetailGri
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setDocumentMode(true);
     const auto page = [this](QWidget *&member, const char *name) {
         member = new QWidget(PageControl1);
         member->setObjectName(QString::fromLatin1(name));

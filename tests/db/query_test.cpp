@@ -267,6 +267,56 @@ TEST_F(QueryTest, EventsFireInThePlatformsOrderAndAHandlerCanRefuse)
                                    QStringLiteral("afterScroll")}));
 }
 
+// Reading a list again: its events run as for a close and an open; the views are reset only
+// when the rows no longer line up with what they show, else told which rows changed.
+TEST_F(QueryTest, ReopenTellsTheViewsOnlyWhatChanged)
+{
+    Query q;
+    QStringList told;
+    QObject::connect(&q, &Query::reset, [&] { told << QStringLiteral("reset"); });
+    QObject::connect(&q, &Query::rowChanged, [&](int row) { told << QStringLiteral("row %1").arg(row); });
+    QObject::connect(&q, &Query::currentChanged, [&](int row) { told << QStringLiteral("current %1").arg(row); });
+    q.beforeClose = [&](Query &) { told << QStringLiteral("beforeClose"); };
+    q.afterOpen = [&](Query &) { told << QStringLiteral("afterOpen"); };
+    q.sql() = QStringList{QStringLiteral("select l.id, l.descricao, l.peso from korva_pcp.linha l where l.id <= :ultimo order by l.id")};
+    q.param(QStringLiteral("ultimo")).setAsFloat(3);
+
+    const struct {
+        const char *change;  // run before reopening
+        double last;         // the parameter
+        QStringList expected;
+    } cases[] = {
+        {nullptr, 3, {QStringLiteral("reset"), QStringLiteral("afterOpen")}},  // closed: an open
+        {nullptr, 3, {QStringLiteral("beforeClose"), QStringLiteral("current 0"), QStringLiteral("afterOpen")}},
+        {"update korva_pcp.linha set peso = 7 where id = 3", 3,
+         {QStringLiteral("beforeClose"), QStringLiteral("row 2"), QStringLiteral("current 0"), QStringLiteral("afterOpen")}},
+        {"update korva_pcp.linha set descricao = 'Abate 2' where id = 1", 3,
+         {QStringLiteral("beforeClose"), QStringLiteral("row 0"), QStringLiteral("current 0"), QStringLiteral("afterOpen")}},
+        {nullptr, 2, {QStringLiteral("beforeClose"), QStringLiteral("reset"), QStringLiteral("afterOpen")}},  // fewer rows
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change ? c.change : "unchanged");
+        if (c.change)
+            data.connection().execute(QString::fromUtf8(c.change));
+        q.param(QStringLiteral("ultimo")).setAsFloat(c.last);
+        if (q.isActive())
+            q.next();  // reopening starts from the first record again
+        told.clear();
+        q.reopen();
+        EXPECT_EQ(told, c.expected);
+        EXPECT_EQ(q.recNo(), 0);
+    }
+    EXPECT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.field(QStringLiteral("descricao")).asString(), QStringLiteral("Abate 2"));
+
+    // A failing read leaves the query closed and the views reset.
+    data.connection().execute(QStringLiteral("drop table korva_pcp.linha"));
+    told.clear();
+    EXPECT_THROW(q.reopen(), Error);
+    EXPECT_FALSE(q.isActive());
+    EXPECT_EQ(told, (QStringList{QStringLiteral("beforeClose"), QStringLiteral("reset")}));
+}
+
 TEST_F(QueryTest, InsertedRecordAndBlobFlags)
 {
     Query q;

@@ -285,6 +285,48 @@ TEST_F(FieldBindingTest, ControlsFollowTheDatasetTheirSourceIsGiven)
     EXPECT_EQ(edit->text(), QString());
 }
 
+// A closed window catches up with its record when it is shown again, before its own show
+// handling runs: a move, an edit and a dataset handed over while it was closed.
+TEST_F(FieldBindingTest, AClosedWindowShowsItsRecordWhenShownAgain)
+{
+    struct ShowRecorder : QDialog {
+        QLineEdit *edit = new QLineEdit(this);
+        QCheckBox *box = new QCheckBox(this);
+        QStringList seenAtShow;
+        void showEvent(QShowEvent *event) override
+        {
+            QDialog::showEvent(event);
+            seenAtShow << edit->text() + (box->isChecked() ? QStringLiteral("|on") : QStringLiteral("|off"));
+        }
+    } dialog;
+    new QVBoxLayout(&dialog);
+    dialog.layout()->addWidget(dialog.edit);
+    dialog.layout()->addWidget(dialog.box);
+    ui::DataSource dialogSource{&lote};
+    new ui::LineEditBinding(dialog.edit, &dialogSource, QStringLiteral("DESCRICAO"));
+    new ui::CheckBoxBinding(dialog.box, &dialogSource, QStringLiteral("ATIVO"), QStringLiteral("S"), QStringLiteral("N"));
+
+    ASSERT_TRUE(test::showActive(dialog));
+    dialog.hide();
+    lote.next();
+    dialog.show();
+    dialog.hide();
+    lote.edit();
+    lote.field(QStringLiteral("DESCRICAO")).setAsString(QStringLiteral("Lote B2"));
+    lote.field(QStringLiteral("ATIVO")).setAsString(QStringLiteral("S"));
+    dialog.show();
+    dialog.hide();
+    lote.cancel();
+    dialogSource.setDataset(&empresas);
+    dialogSource.setDataset(&lote);
+    lote.first();
+    dialog.show();
+    EXPECT_EQ(dialog.seenAtShow, (QStringList{QStringLiteral("Lote A|on"), QStringLiteral("Lote B|off"),
+                                              QStringLiteral("Lote B2|on"), QStringLiteral("Lote A|on")}));
+    lote.next();  // shown: followed at once
+    EXPECT_EQ(dialog.edit->text(), QStringLiteral("Lote B"));
+}
+
 TEST_F(FieldBindingTest, GridColumnsTitleClicksAndReadOnly)
 {
     ui::DatasetGrid grid;

@@ -448,7 +448,10 @@ void Query::open()
         registeredWith_ = db;
     }
     setState(DatasetState::Browse);
-    notify(&Query::reset);
+    if (Replaced *before = std::exchange(replaced_, nullptr))
+        notifyReplaced(*before);
+    else
+        notify(&Query::reset);
     fire(afterOpen);
     scrolled();
 }
@@ -532,6 +535,10 @@ void Query::close()
     if (!isActive())
         return;
     fire(beforeClose);
+    if (replaced_) {
+        replaced_->defs = std::move(fieldDefs_);
+        replaced_->rows = std::move(rows_);
+    }
     rows_.clear();
     deleted_.clear();
     editBuffer_.clear();
@@ -542,7 +549,8 @@ void Query::close()
         registeredWith_->datasetClosed(this);
     registeredWith_ = nullptr;
     setState(DatasetState::Inactive);
-    notify(&Query::reset);
+    if (!replaced_)
+        notify(&Query::reset);
     fire(afterClose);
 }
 
@@ -551,6 +559,47 @@ int Query::execSql()
     refreshParams();
     rowsAffected_ = connection().execute(sql_.text(), paramLookup());
     return rowsAffected_;
+}
+
+void Query::reopen()
+{
+    if (!isActive()) {
+        open();
+        return;
+    }
+    Replaced before;
+    replaced_ = &before;
+    try {
+        close();
+        open();
+    } catch (...) {
+        // Failed before open() told the views: they still show the rows read before.
+        if (std::exchange(replaced_, nullptr))
+            notify(&Query::reset);
+        throw;
+    }
+    replaced_ = nullptr;
+}
+
+void Query::notifyReplaced(const Replaced &before)
+{
+    const auto sameField = [](const FieldDef &a, const FieldDef &b) {
+        return sameName(a.name, b.name) && a.type == b.type && a.size == b.size && a.scale == b.scale;
+    };
+    const bool sameShape = before.rows.size() == rows_.size()
+                           && std::equal(before.defs.begin(), before.defs.end(), fieldDefs_.begin(), fieldDefs_.end(), sameField);
+    if (!sameShape) {
+        notify(&Query::reset);
+        return;
+    }
+    const auto sameValue = [](const Value &a, const Value &b) { return a.kind() == b.kind() && a == b; };
+    for (size_t r = 0; r < rows_.size(); ++r) {
+        const std::vector<Value> &was = before.rows[r].values;
+        const std::vector<Value> &now = rows_[r].values;
+        if (!std::equal(was.begin(), was.end(), now.begin(), now.end(), sameValue))
+            notify(&Query::rowChanged, int(r));
+    }
+    notify(&Query::currentChanged, current_);
 }
 
 void Query::refresh()

@@ -194,6 +194,11 @@ public:
     int rowsAffected() const { return rowsAffected_; }
     /// Closes and opens again, keeping the current position where it can.
     void refresh();
+    /// Closes and opens again (new parameter values take effect; the events of both run as
+    /// usual, from the first record). When the same columns come back with as many rows,
+    /// the views are not reset: they get rowChanged for each row whose values differ and
+    /// currentChanged, so that a list read again unchanged is not laid out and painted anew.
+    void reopen();
 
     // --- fields -----------------------------------------------------------------------
     int fieldCount() const { return int(fieldDefs_.size()); }
@@ -293,8 +298,16 @@ private:
     void buildFields(const ResultSet &result);
     Value convertToField(const Value &raw, FieldType type) const;
     const std::vector<Value> &currentValues() const;
+    // What reopen() had shown before, kept from close() to open().
+    struct Replaced {
+        std::vector<FieldDef> defs;
+        std::vector<Row> rows;
+    };
+
     void requireActive() const;
     void requireBrowsable() const;
+    /// Tells the views that reopen() read the rows again: a reset, or only what changed.
+    void notifyReplaced(const Replaced &before);
     void setState(DatasetState s);
     void moveTo(int row);
     void scrolled();
@@ -327,6 +340,7 @@ private:
     UpdateSql *updateObject_ = nullptr;
     quint64 changeCounter_ = 0;
     int controlsDisabled_ = 0;
+    Replaced *replaced_ = nullptr;  // set by reopen() between its close and its open
     Database *registeredWith_ = nullptr;
     Database *resolved_ = nullptr;  // the database of databaseName_, while the registry is unchanged
     quint64 resolvedGeneration_ = 0;

@@ -7,9 +7,54 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QTimer>
 
 namespace korva::ui {
+
+// The bindings of one closed window whose fields changed meanwhile; they show their
+// fields when the window is shown, before its show handlers run. One per window, owned by it.
+class PendingDisplays : public QObject {
+public:
+    static void add(QWidget *window, FieldBinding *binding)
+    {
+        PendingDisplays *&pending = byWindow()[window];
+        if (!pending)
+            pending = new PendingDisplays(window);
+        pending->bindings_.emplace_back(binding);
+    }
+
+    ~PendingDisplays() override { byWindow().remove(window_); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Show)
+            showAll();
+        return false;
+    }
+
+private:
+    explicit PendingDisplays(QWidget *window) : QObject(window), window_(window) { window->installEventFilter(this); }
+
+    static QHash<const QWidget *, PendingDisplays *> &byWindow()
+    {
+        static QHash<const QWidget *, PendingDisplays *> windows;
+        return windows;
+    }
+
+    void showAll()
+    {
+        const std::vector<QPointer<FieldBinding>> bindings = std::exchange(bindings_, {});
+        for (const QPointer<FieldBinding> &binding : bindings) {
+            if (binding && binding->displayPending_)
+                binding->showField();
+        }
+    }
+
+    const QWidget *window_;
+    std::vector<QPointer<FieldBinding>> bindings_;
+};
 
 FieldBinding::FieldBinding(QWidget *control, DataSource *source, const QString &fieldName)
     : QObject(control), control_(control), source_(source), fieldName_(fieldName)
@@ -31,7 +76,7 @@ void FieldBinding::attach(db::Query *dataset)
 {
     connectDataset(dataset);
     modified_ = false;
-    showField();
+    showFieldWhenVisible();
 }
 
 void FieldBinding::connectDataset(db::Query *dataset)
@@ -61,11 +106,27 @@ void FieldBinding::datasetChanged()
     if (modified_ && editing)
         return;  // the user's change wins until it is written or the record is left
     modified_ = false;
+    showFieldWhenVisible();
+}
+
+void FieldBinding::showFieldWhenVisible()
+{
+    // Only a window that was shown and closed waits: one never shown yet (being built, or
+    // used without a screen) shows its fields at once.
+    QWidget *window = control_ ? control_->window() : nullptr;
+    if (window && window->isHidden() && window->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+        if (!displayPending_) {
+            displayPending_ = true;
+            PendingDisplays::add(window, this);
+        }
+        return;
+    }
     showField();
 }
 
 void FieldBinding::showField()
 {
+    displayPending_ = false;
     db::Value value;
     if (auto f = field(); f && dataset()->recNo() >= 0)
         value = f->value();

@@ -10,6 +10,10 @@
 //
 // An exit check that throws keeps the focus in the control (an Abort does so quietly,
 // any other failure also goes to the failure handler).
+//
+// A window that has been closed does not follow its dataset record by record: its controls
+// show the field again when the window is shown (an edit window stays hidden while its
+// list is read, moved and edited, and would redisplay every control at each step).
 
 #include "platform/db/query.h"
 #include "platform/ui/data_source.h"
@@ -75,7 +79,11 @@ protected:
     void showField();
 
 private:
+    friend class PendingDisplays;
+
     void attach(db::Query *dataset);
+    /// showField() now, or when the control's window is shown again if it is closed.
+    void showFieldWhenVisible();
     void connectDataset(db::Query *dataset);
     void datasetChanged();
     void focusMoved(QWidget *old, QWidget *now);
@@ -89,6 +97,7 @@ private:
     ExitHandler exitHandler_;
     bool modified_ = false;
     bool displaying_ = false;
+    bool displayPending_ = false;  // the field changed while the window was closed
     std::vector<QMetaObject::Connection> datasetConnections_;
 };
 
