@@ -10,6 +10,7 @@
 #include "hostdb/demo_plant.h"
 #include "lines/U_LinhaProducao.h"
 #include "lines/U_LinhaProducaoDetalhe.h"
+#include "platform/ui/caching_style.h"
 #include "platform/ui/modal_responder.h"
 #include "platform/ui/speed_button.h"
 #include "ratio_reporter.h"
@@ -107,6 +108,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ui::installCachingStyle();  // as the library's start-up does
     Fixture f;
     fixture = &f;
     benchmark::RegisterBenchmark("open_line_detail", openLine)->Unit(benchmark::kMillisecond);
