@@ -87,6 +87,12 @@ std::unique_ptr<QWidget> panel()
     for (const char *title : {"Geral", "Matéria-Prima/Insumos", "Usuários"})
         tabs->addTab(new QWidget(tabs), QString::fromUtf8(title));
     grid->addWidget(tabs, row++, 2, 2, 1);
+    row++;
+    auto *framedTabs = new QTabWidget(window.get());
+    for (const char *title : {"Contabilidade", "Automação"})
+        framedTabs->addTab(new QWidget(framedTabs), QString::fromUtf8(title));
+    framedTabs->setCurrentIndex(1);
+    grid->addWidget(framedTabs, row++, 2, 2, 1);
     return window;
 }
 

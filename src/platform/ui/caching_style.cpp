@@ -119,9 +119,13 @@ bool drawsLikeDrawText(const QPainter &painter, int flags, const QString &text)
     return true;
 }
 
-// The primitives kept as pixmaps: the frames of line edits and group boxes and the marks of
-// check boxes and radio buttons, drawn from their options alone. A line edit inside a combo
-// or spin box is drawn by its parent's rules and left to the wrapped style.
+// The drawings kept as pixmaps, drawn from their options alone: the frames of line edits
+// and group boxes, the marks of check boxes and radio buttons, the shapes of tabs; a style
+// strokes them with rounded, smoothed lines, dearer than blending a kept pixmap (measured),
+// up to a size past which the pixmaps would crowd the cache. A line edit inside a combo or
+// spin box is drawn by its parent's rules and left to the wrapped style.
+constexpr int kLargestCachedArea = 512 * 512;
+
 bool cachedPrimitive(QStyle::PrimitiveElement element, const QStyleOption &option, const QWidget *widget)
 {
     switch (element) {
@@ -137,39 +141,75 @@ bool cachedPrimitive(QStyle::PrimitiveElement element, const QStyleOption &optio
     }
 }
 
-// Everything a cached primitive is drawn from, as the raw bytes of a key (formatting the
+// Everything a cached drawing is made from, as the raw bytes of a key (formatting the
 // numbers as text would cost more than some of the drawings).
-QString primitiveKey(int element, const QStyleOption &option, qreal dpr)
+QString drawingKey(int kind, const QStyleOption &option, qreal dpr)
 {
-    enum { Element, Width, Height, State, Direction, Dpr, LineWidth, MidLineWidth, Features, Shape, PaletteLow, PaletteHigh, Count };
+    enum { Kind, Width, Height, State, Direction, Dpr, PaletteLow, PaletteHigh, A, B, C, D, E, F, Count };
     qint32 key[Count] = {};
-    key[Element] = element;
+    key[Kind] = kind;
     key[Width] = option.rect.width();
     key[Height] = option.rect.height();
     key[State] = qint32(option.state);
     key[Direction] = qint32(option.direction);
     key[Dpr] = qint32(dpr * 100);
-    if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(&option)) {
-        key[LineWidth] = frame->lineWidth;
-        key[MidLineWidth] = frame->midLineWidth;
-        key[Features] = qint32(frame->features);
-        key[Shape] = qint32(frame->frameShape);
-    }
     const quint64 palette = quint64(option.palette.cacheKey());
     key[PaletteLow] = qint32(palette & 0xffffffffu);
     key[PaletteHigh] = qint32(palette >> 32);
+    if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(&option)) {
+        key[A] = frame->lineWidth;
+        key[B] = frame->midLineWidth;
+        key[C] = qint32(frame->features);
+        key[D] = qint32(frame->frameShape);
+    } else if (const auto *tab = qstyleoption_cast<const QStyleOptionTab *>(&option)) {
+        key[A] = qint32(tab->shape);
+        key[B] = qint32(tab->position);
+        key[C] = qint32(tab->selectedPosition);
+        key[D] = qint32(tab->cornerWidgets);
+        key[E] = qint32(tab->features);
+        key[F] = tab->documentMode ? 1 : 0;
+    }
     constexpr qsizetype kChars = qsizetype(sizeof key) / qsizetype(sizeof(QChar));
     return QStringLiteral("korva-style:") + QString(reinterpret_cast<const QChar *>(key), kChars);
 }
 
-// The option drawn at the pixmap's origin, of its own type.
+// A style draws some shapes a little past the option's rectangle; the pixmap keeps a margin.
+constexpr int kMargin = 4;
+
+// Draws through a pixmap kept under `key`: `draw` paints the option's look with the
+// rectangle moved to the origin, on a painter whose origin is inside the margin.
+template <typename Draw>
+void drawCached(QPainter &painter, const QStyleOption &option, int kind, Draw draw)
+{
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const QString key = drawingKey(kind, option, dpr);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = QPixmap((option.rect.size() + QSize(2 * kMargin, 2 * kMargin)) * dpr);
+        pixmap.setDevicePixelRatio(dpr);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.translate(kMargin, kMargin);
+        draw(p);
+        p.end();
+        QPixmapCache::insert(key, pixmap);
+    }
+    painter.drawPixmap(option.rect.topLeft() - QPoint(kMargin, kMargin), pixmap);
+}
+
+bool cacheableOn(const QPainter &painter, const QStyleOption &option)
+{
+    return !option.rect.isEmpty() && option.rect.width() * option.rect.height() <= kLargestCachedArea
+           && painter.transform().type() <= QTransform::TxTranslate && painter.opacity() >= 1.0;
+}
+
+// The option, of its own type, with its rectangle at the origin.
 template <typename Option>
-void drawAtOrigin(const QProxyStyle &style, QStyle::PrimitiveElement element, const Option &option, QPainter &painter,
-                  const QWidget *widget)
+Option atOrigin(const Option &option)
 {
     Option moved(option);
     moved.rect.moveTo(0, 0);
-    style.QProxyStyle::drawPrimitive(element, &moved, &painter, widget);
+    return moved;
 }
 
 }  // namespace
@@ -225,29 +265,37 @@ void CachingStyle::drawItemText(QPainter *painter, const QRect &rect, int flags,
 void CachingStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                                  const QWidget *widget) const
 {
-    if (!option || !painter || !cachedPrimitive(element, *option, widget) || option->rect.isEmpty()
-        || painter->transform().type() > QTransform::TxTranslate || painter->opacity() < 1.0) {
+    if (!option || !painter || !cachedPrimitive(element, *option, widget) || !cacheableOn(*painter, *option)) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
-    const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-    const QString key = primitiveKey(int(element), *option, dpr);
-    QPixmap pixmap;
-    if (!QPixmapCache::find(key, &pixmap)) {
-        pixmap = QPixmap(option->rect.size() * dpr);
-        pixmap.setDevicePixelRatio(dpr);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option))
-            drawAtOrigin(*this, element, *frame, p, widget);
-        else if (const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option))
-            drawAtOrigin(*this, element, *button, p, widget);
-        else
-            drawAtOrigin(*this, element, *option, p, widget);
-        p.end();
-        QPixmapCache::insert(key, pixmap);
+    drawCached(*painter, *option, int(element), [&](QPainter &p) {
+        if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option)) {
+            const QStyleOptionFrame moved = atOrigin(*frame);
+            QProxyStyle::drawPrimitive(element, &moved, &p, widget);
+        } else if (const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option)) {
+            const QStyleOptionButton moved = atOrigin(*button);
+            QProxyStyle::drawPrimitive(element, &moved, &p, widget);
+        } else {
+            const QStyleOption moved = atOrigin(*option);
+            QProxyStyle::drawPrimitive(element, &moved, &p, widget);
+        }
+    });
+}
+
+void CachingStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                               const QWidget *widget) const
+{
+    const auto *tab = element == CE_TabBarTabShape ? qstyleoption_cast<const QStyleOptionTab *>(option) : nullptr;
+    if (!tab || !painter || !cacheableOn(*painter, *option)) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
     }
-    painter->drawPixmap(option->rect.topLeft(), pixmap);
+    // Kinds of drawings: primitives by their number, controls past them.
+    drawCached(*painter, *option, int(PE_CustomBase) + int(element), [&](QPainter &p) {
+        const QStyleOptionTab moved = atOrigin(*tab);
+        QProxyStyle::drawControl(element, &moved, &p, widget);
+    });
 }
 
 void installCachingStyle()

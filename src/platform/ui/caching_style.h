@@ -2,10 +2,10 @@
 // The application's style, painting the same pixels for less: a window of the system shows
 // about a hundred controls, all painted anew each time it opens, and most of that time goes
 // into shaping the same short captions again and into stroking the same rounded frames
-// again. This proxy keeps the shaped captions (QStaticText) and the drawn frames and check
-// marks of the common controls (pixmaps in QPixmapCache, keyed by everything they are
-// drawn from) and hands everything else, and every case it cannot reproduce exactly, to
-// the style it wraps.
+// again. This proxy keeps the shaped captions (laid out once, as drawText lays out a
+// line) and the drawn frames, check marks and tab shapes of the common controls (pixmaps
+// in QPixmapCache, keyed by everything they are drawn from) and hands everything else, and
+// every case it cannot reproduce exactly, to the style it wraps.
 
 #include <QProxyStyle>
 
@@ -22,6 +22,8 @@ public:
                       const QString &text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget = nullptr) const override;
 };
 
 /// Puts the caching style around the application's style, once; an application whose look
