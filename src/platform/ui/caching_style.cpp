@@ -9,6 +9,7 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTextLayout>
+#include <QThread>
 #include <memory>
 
 namespace korva::ui {
@@ -197,9 +198,16 @@ void drawCached(QPainter &painter, const QStyleOption &option, int kind, Draw dr
     painter.drawPixmap(option.rect.topLeft() - QPoint(kMargin, kMargin), pixmap);
 }
 
+// The caches belong to the user-interface thread (pixmaps may only be made there); a
+// drawing in another thread goes to the wrapped style.
+bool onUserInterfaceThread()
+{
+    return QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
 bool cacheableOn(const QPainter &painter, const QStyleOption &option)
 {
-    return !option.rect.isEmpty() && option.rect.width() * option.rect.height() <= kLargestCachedArea
+    return onUserInterfaceThread() && !option.rect.isEmpty() && option.rect.width() * option.rect.height() <= kLargestCachedArea
            && painter.transform().type() <= QTransform::TxTranslate && painter.opacity() >= 1.0;
 }
 
@@ -223,7 +231,7 @@ void CachingStyle::drawItemText(QPainter *painter, const QRect &rect, int flags,
 {
     if (text.isEmpty())
         return;
-    if (!enabled || !drawsLikeDrawText(*painter, flags, text)) {
+    if (!enabled || !onUserInterfaceThread() || !drawsLikeDrawText(*painter, flags, text)) {
         QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
         return;
     }
