@@ -1,20 +1,25 @@
 // Opening a production line in its detail window, the line's lookups filled (warehouses,
 // address, movement types, accounts, histories, lot, origin, layout), against the raw
-// sqlite3 fetches of the same statements: the list's read of the line with its joins, and
-// what the window's show reads (user types, installation settings, the line's users, the
-// plant's shifts). The pages of the line's processes, indicators and inputs accounting are
-// built, and their lists read, only when first shown: opening on "Geral" reads none of
-// them. Target: opening costs at most three times the raw fetches.
+// sqlite3 fetches of the same statements: every statement one opening runs (the list's read
+// of the line with its joins, the user's rights, what the window's show reads, the process
+// check on leaving) is recorded as the engine ran it, its values in place of its parameters,
+// and the baseline runs those. The pages of the line's processes, indicators and inputs
+// accounting are built, and their lists read, only when first shown: opening on "Geral"
+// reads none of them. Target: opening costs at most three times the raw fetches.
 #include "bench_database.h"
 #include "hostdb/demo_plant.h"
 #include "lines/U_LinhaProducao.h"
 #include "lines/U_LinhaProducaoDetalhe.h"
+#include "platform/ui/caching_style.h"
 #include "platform/ui/modal_responder.h"
 #include "platform/ui/speed_button.h"
 #include "ratio_reporter.h"
 
 #include <QApplication>
 #include <QVariant>
+#include <sqlite3.h>
+#include <stdexcept>
+#include <vector>
 #include <benchmark/benchmark.h>
 
 using namespace korva;
@@ -41,39 +46,60 @@ Fixture *fixture = nullptr;
 
 // The list refreshed (the line read with its joins) and the line opened in the detail
 // window, shown and painted, then closed.
+void openOnce(TF_LinhaProducao &list, ui::ModalResponder &modals)
+{
+    list.rgAtivosInativosClick();
+    list.MainTable->locate(QStringLiteral("ID_LINHA_PRODUCAO"), db::Value::int32(kLine));
+    modals.inWindow<TF_LinhaProducaoDetalhe>([](TF_LinhaProducaoDetalhe &d) {
+        QCoreApplication::processEvents();
+        d.B_Sair->click();
+    });
+    list.B_Altera->click();
+}
+
 void openLine(benchmark::State &state)
 {
     TF_LinhaProducao list;
     list.show();
     ui::ModalResponder modals([&state](const QString &message) { state.SkipWithError(message.toStdString().c_str()); });
-    for (auto _ : state) {
-        list.rgAtivosInativosClick();
-        list.MainTable->locate(QStringLiteral("ID_LINHA_PRODUCAO"), db::Value::int32(kLine));
-        modals.inWindow<TF_LinhaProducaoDetalhe>([](TF_LinhaProducaoDetalhe &d) {
-            QCoreApplication::processEvents();
-            d.B_Sair->click();
-        });
-        list.B_Altera->click();
-    }
+    for (auto _ : state)
+        openOnce(list, modals);
+}
+
+// The statements of one opening (the second: the first also fills caches), as the engine
+// ran them, with their values written in.
+std::vector<QByteArray> statementsOfAnOpening()
+{
+    std::vector<QByteArray> statements;
+    TF_LinhaProducao list;
+    list.show();
+    ui::ModalResponder modals([](const QString &message) { throw std::runtime_error(message.toStdString()); });
+    openOnce(list, modals);
+    sqlite3 *handle = fixture->data->connection().nativeHandle();
+    sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, [](unsigned, void *context, void *stmt, void *text) -> int {
+        // Statements of triggers come as comments; they run inside the statement that fired them.
+        if (QByteArray(static_cast<const char *>(text)).startsWith("--"))
+            return 0;
+        char *expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(stmt));
+        static_cast<std::vector<QByteArray> *>(context)->emplace_back(expanded);
+        sqlite3_free(expanded);
+        return 0;
+    }, &statements);
+    openOnce(list, modals);
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    return statements;
 }
 
 void rawFetches(benchmark::State &state)
 {
-    const TF_LinhaProducao list;
-    const TF_LinhaProducaoDetalhe &detail = *list.F_LinhaProducaoDetalhe;
-    const QString lines = list.MainTable->sqlText();
-    const QString users = detail.Q_Usuarios->sqlText();
-    const QString types = detail.Q_TipoUsuario->sqlText();
+    const std::vector<QByteArray> statements = statementsOfAnOpening();
     for (auto _ : state) {
-        int rows = fixture->fetch(lines, {{":ATIVA", 1}});
-        rows += fixture->fetch(types, {});
-        rows += fixture->fetch(QStringLiteral("select utiliza_ctb_custo from korva.config_korva"), {});
-        rows += fixture->fetch(users, {{":ID_LINHA_PRODUCAO", kLine}});
-        for (int shift = 1; shift <= 4; ++shift)
-            rows += fixture->fetch(QStringLiteral("SELECT id_turno_producao FROM KORVA_PCP.TURNO_PRODUCAO where "
-                                                  "id_turno_producao = %1").arg(shift), {});
+        int rows = 0;
+        for (const QByteArray &sql : statements)
+            rows += rawFetchNative(fixture->raw, sql);
         benchmark::DoNotOptimize(rows);
     }
+    state.counters["statements"] = double(statements.size());
 }
 
 }  // namespace
@@ -82,6 +108,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ui::installCachingStyle();  // as the library's start-up does
     Fixture f;
     fixture = &f;
     benchmark::RegisterBenchmark("open_line_detail", openLine)->Unit(benchmark::kMillisecond);

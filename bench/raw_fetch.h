@@ -1,7 +1,7 @@
 #pragma once
 // The baseline of the benchmarks: a statement of a window (Oracle dialect, translated as the
-// database layer does) fetched with the raw sqlite3 API, every value read into an owned Qt
-// value, parameters bound as numbers by name (":ATIVA").
+// database layer does, or one already in the engine's dialect) fetched with the raw sqlite3
+// API, every value read into an owned Qt value, parameters bound as numbers by name (":ATIVA").
 #include "platform/db/dialect_translator.h"
 
 #include <QString>
@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-inline int rawFetch(sqlite3 *raw, const QString &oracleSql, const std::vector<std::pair<const char *, double>> &params = {})
+/// Fetches the rows of a statement already in the engine's own dialect.
+inline int rawFetchNative(sqlite3 *raw, const QByteArray &sql, const std::vector<std::pair<const char *, double>> &params = {})
 {
-    const QByteArray sql = korva::db::DialectTranslator::toSqlite(oracleSql).front().toUtf8();
     sqlite3_stmt *stmt = nullptr;
     // A baseline that fails to prepare would measure nothing and flatter the ratio.
     if (sqlite3_prepare_v2(raw, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
@@ -40,4 +40,9 @@ inline int rawFetch(sqlite3 *raw, const QString &oracleSql, const std::vector<st
     }
     sqlite3_finalize(stmt);
     return int(rows.size());
+}
+
+inline int rawFetch(sqlite3 *raw, const QString &oracleSql, const std::vector<std::pair<const char *, double>> &params = {})
+{
+    return rawFetchNative(raw, korva::db::DialectTranslator::toSqlite(oracleSql).front().toUtf8(), params);
 }

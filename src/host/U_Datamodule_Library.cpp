@@ -9,6 +9,7 @@
 #include "platform/core/format_settings.h"
 #include "platform/core/user_notice.h"
 #include "platform/db/query.h"
+#include "platform/ui/caching_style.h"
 #include "platform/ui/message_box_notices.h"
 #include "platform/ui/message_dialog.h"
 #include "platform/ui/modal_window.h"
@@ -208,6 +209,9 @@ void libraryStartup()
     F_Erro = new TF_Erro;
     // Device routines and worker threads warn the user through notices: message boxes.
     ui::installMessageBoxNotices();
+    // The windows paint their many controls through the style that keeps shaped captions
+    // and drawn frames; the look is the host's own style's.
+    ui::installCachingStyle();
     DataModule_Library = new TDataModule_Library(QCoreApplication::applicationDirPath());
     FormatSettings::modify([](FormatSettings &f) { f.shortDateFormat = QStringLiteral("dd/mm/yyyy"); });
 }

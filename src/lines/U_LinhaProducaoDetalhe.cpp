@@ -242,11 +242,16 @@ QCheckBox *TF_LinhaProducaoDetalhe::check(QWidget *parent, const QString &column
     auto *box = new QCheckBox(caption.isEmpty() ? pt(QStringLiteral("DBCheckBox_") + column) : caption, parent);
     box->setObjectName(QStringLiteral("DBCheckBox_") + column);
     new ui::CheckBoxBinding(box, DS_MainTable, column);
+    caixas_.insert(column, box);
     return box;
 }
 
 QCheckBox *TF_LinhaProducaoDetalhe::caixa(const QString &column) const
 {
+    // The show rules ask for theirs at every opening: a search through every control of
+    // the window is kept for the boxes of the other pages.
+    if (QCheckBox *box = caixas_.value(column))
+        return box;
     return findChild<QCheckBox *>(QStringLiteral("DBCheckBox_") + column);
 }
 

@@ -17,6 +17,8 @@
 #include "framework/C_DetailGrid5.h"
 #include "lines/processes/line_context.h"
 
+#include <QHash>
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -193,6 +195,7 @@ private:
     void aviso(const QString &text, const QString &caption = {});
 
     bool mostrando_ = false;
+    QHash<QString, QCheckBox *> caixas_;  // the flag check boxes check() made, by column
 };
 
 }  // namespace korva

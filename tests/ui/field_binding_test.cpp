@@ -29,10 +29,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -356,6 +359,50 @@ TEST_F(FieldBindingTest, GridColumnsTitleClicksAndReadOnly)
 
     lote.close();
     EXPECT_EQ(grid.model()->columnCount(), 2);  // chosen columns keep their titles while closed
+}
+
+// Moving to another record repaints the rows it left and reached, with the row header's
+// mark; the grid does not lay out and paint all its rows again.
+TEST_F(FieldBindingTest, MovingToAnotherRecordRepaintsOnlyTheRowsInvolved)
+{
+    ui::DatasetGrid grid;
+    grid.setDataset(&lote);
+    grid.resize(300, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid, test::kEventBoundMs));
+    // Whatever the view deferred to its next turn of the event loop is done before a timer of
+    // no delay started after it fires; the paints it asked for are then done at once.
+    const auto settle = [] {
+        bool turned = false;
+        QTimer turn;
+        turn.setSingleShot(true);
+        QObject::connect(&turn, &QTimer::timeout, [&] { turned = true; });
+        turn.start(0);
+        const bool ok = test::waitUntil([&] { return turned; });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        return ok;
+    };
+    ASSERT_TRUE(settle());
+
+    struct PaintWatcher : QObject {
+        QRegion painted;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent *>(event)->region();
+            return false;
+        }
+    } watcher;
+    grid.viewport()->installEventFilter(&watcher);
+    lote.first();
+    lote.next();
+    ASSERT_TRUE(settle());
+    ASSERT_FALSE(watcher.painted.isEmpty());
+    const QRect rows(0, grid.rowViewportPosition(0), grid.viewport()->width(), grid.rowHeight(0) + grid.rowHeight(1));
+    EXPECT_TRUE(watcher.painted.subtracted(rows).isEmpty())
+        << "painted " << watcher.painted.boundingRect().height() << " px high, the two rows are " << rows.height();
+    EXPECT_EQ(grid.model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("▸"));
+    EXPECT_EQ(grid.model()->headerData(0, Qt::Vertical).toString(), QString());
 }
 
 TEST_F(FieldBindingTest, ControlGridMovesTheLivePanelWithTheCurrentRecord)

@@ -43,6 +43,8 @@ void DatasetGrid::setDataset(db::Query *dataset)
         fields.append(c.fieldName);
     model_->setColumns(fields);
     connect(model_, &QAbstractItemModel::modelReset, this, &DatasetGrid::applyColumnSettings);
+    connect(model_, &DatasetTableModel::currentMarkMoved, this,
+            [this](int first, int last) { verticalHeader()->headerDataChanged(Qt::Vertical, first, last); });
     link_ = new DatasetViewLink(this, dataset);
     applyColumnSettings();
 }

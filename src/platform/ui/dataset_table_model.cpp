@@ -27,10 +27,11 @@ DatasetTableModel::DatasetTableModel(db::Query *query, QObject *parent) : QAbstr
     });
     // The row header marks the current record.
     connect(query, &db::Query::currentChanged, this, [this](int row) {
+        if (row == marked_)
+            return;
         const int last = rowCount() - 1;
         if (last >= 0)
-            emit headerDataChanged(Qt::Vertical, std::clamp(std::min(row, marked_), 0, last),
-                                   std::clamp(std::max(row, marked_), 0, last));
+            emit currentMarkMoved(std::clamp(std::min(row, marked_), 0, last), std::clamp(std::max(row, marked_), 0, last));
         marked_ = row;
     });
     resolveColumns();

@@ -38,6 +38,12 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
+signals:
+    /// The mark of the current record moved between these rows of the row header. A change
+    /// of header data would make the views lay out and paint every row again; only the
+    /// header's sections between them need painting.
+    void currentMarkMoved(int first, int last);
+
 private:
     void resolveColumns();
 
