@@ -119,6 +119,7 @@ std::unique_ptr<db::Connection> createDemoPlant(const QString &path)
     removeHostDatabase(path);
     auto connection = createHostDatabase(path);
     fillDemoPlant(*connection);
+    markDemoPlant(*connection);
     return connection;
 }
 

@@ -4,8 +4,10 @@
 #include "hostdb/sql_script.h"
 #include "platform/db/error.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <sqlite3.h>
 
 namespace korva::hostdb {
 
@@ -32,7 +34,63 @@ bool holdsHostObjects(db::Connection &connection)
         > 0;
 }
 
+// The engine keeps two numbers in a database file's header for its application: the schema
+// stamp goes in the user version, the demo mark in the application id.
+constexpr qint32 kDemoPlantId = 0x4b44454d;  // "KDEM"
+
+qint32 headerNumber(db::Connection &connection, const char *pragma)
+{
+    sqlite3_stmt *stmt = nullptr;
+    qint32 value = 0;
+    if (sqlite3_prepare_v2(connection.nativeHandle(), pragma, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        value = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    return value;
+}
+
+void setHeaderNumber(db::Connection &connection, const char *pragma, qint32 value)
+{
+    const QByteArray sql = QByteArray(pragma) + " = " + QByteArray::number(value);
+    char *message = nullptr;
+    if (sqlite3_exec(connection.nativeHandle(), sql.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message ? message : "?");
+        sqlite3_free(message);
+        throw db::Error(QStringLiteral("Não foi possível gravar %1 no banco da planta: %2").arg(QString::fromLatin1(pragma), text));
+    }
+}
+
 }  // namespace
+
+qint32 schemaStamp()
+{
+    static const qint32 stamp = [] {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        for (const QString &script : schemaScripts())
+            hash.addData(bundledScript(script).toUtf8());
+        const QByteArray digest = hash.result();
+        qint32 value = 0;
+        for (int i = 0; i < 4; ++i)
+            value = (value << 8) | quint8(digest.at(i));
+        value &= 0x7fffffff;
+        return value == 0 ? 1 : value;  // 0 is a file made before files were stamped
+    }();
+    return stamp;
+}
+
+bool hasCurrentSchema(db::Connection &connection)
+{
+    return headerNumber(connection, "PRAGMA user_version") == schemaStamp();
+}
+
+void markDemoPlant(db::Connection &connection)
+{
+    setHeaderNumber(connection, "PRAGMA application_id", kDemoPlantId);
+}
+
+bool isDemoPlant(db::Connection &connection)
+{
+    return headerNumber(connection, "PRAGMA application_id") == kDemoPlantId;
+}
 
 QStringList schemaScripts()
 {
@@ -52,6 +110,7 @@ std::unique_ptr<db::Connection> createHostDatabase(const QString &path)
     db::Transaction tx(*connection);
     for (const QString &script : schemaScripts())
         runScript(*connection, bundledScript(script));
+    setHeaderNumber(*connection, "PRAGMA user_version", schemaStamp());
     tx.commit();
     return connection;
 }

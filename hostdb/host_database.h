@@ -22,6 +22,17 @@ std::unique_ptr<db::Connection> createHostDatabase(const QString &path);
 /// not hold the host's objects.
 std::unique_ptr<db::Connection> openHostDatabase(const QString &path);
 
+/// A stamp of the schema scripts of this build, which every database it creates keeps: a
+/// file with another stamp was created by a build whose tables differ.
+qint32 schemaStamp();
+
+/// Whether a plant database was created with this build's schema scripts.
+bool hasCurrentSchema(db::Connection &connection);
+
+/// Marks a plant database as the demo plant (disposable: made again when out of date).
+void markDemoPlant(db::Connection &connection);
+bool isDemoPlant(db::Connection &connection);
+
 /// Removes a plant database file with the files the engine and the sequences keep beside
 /// it. Throws db::Error naming a file that cannot be removed.
 void removeHostDatabase(const QString &path);

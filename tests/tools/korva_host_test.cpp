@@ -1,11 +1,14 @@
 // korva-host run as a person runs it, on a machine without a display.
 #include "../support/temp_database.h"
 #include "tool_process.h"
+#include "hostdb/demo_plant.h"
+#include "hostdb/host_database.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 
 using namespace korva::test;
 using ::testing::HasSubstr;
@@ -37,6 +40,39 @@ TEST(KorvaHost, TheDemoShowsTheLineListThenOtherWindowsInTurnOnThePlantItKept)
     EXPECT_THAT(lines.out, HasSubstr("janela \"Production Line\" (F_LinhaProducao) fechada"));
     EXPECT_THAT(lines.out, HasSubstr("janela linhas (TF_LinhaProducao) fechada"));
     EXPECT_THAT(lines.err, Not(HasSubstr("korva-host:")));
+}
+
+// A demo plant made by a build with other tables is made again for the demo; a plant
+// database that is not the demo plant is never replaced, whatever its age.
+TEST(KorvaHost, AnOutdatedDemoPlantIsMadeAgainAndNoOtherPlantIs)
+{
+    const auto stampOf = [](const QString &path) {
+        auto connection = korva::hostdb::openHostDatabase(path);
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(connection->nativeHandle(), "PRAGMA user_version", -1, &stmt, nullptr);
+        sqlite3_step(stmt);
+        const int stamp = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+        return stamp;
+    };
+    const auto makeOutdated = [](korva::db::Connection &connection) {
+        sqlite3_exec(connection.nativeHandle(), "PRAGMA user_version = 1", nullptr, nullptr, nullptr);
+    };
+
+    TempDatabase demo;
+    makeOutdated(*korva::hostdb::createDemoPlant(demo.path()));
+    const ToolRun run = korvaHost({QStringLiteral("--demo"), QStringLiteral("--db"), demo.path(), QStringLiteral("--close-after"),
+                                   QStringLiteral("0")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("planta de demonstração de uma versão anterior do esquema: criada de novo"));
+    EXPECT_EQ(stampOf(demo.path()), korva::hostdb::schemaStamp());
+
+    TempDatabase plant;
+    makeOutdated(*korva::hostdb::createHostDatabase(plant.path()));
+    const ToolRun other = korvaHost({QStringLiteral("--demo"), QStringLiteral("--db"), plant.path(), QStringLiteral("--close-after"),
+                                     QStringLiteral("0")});
+    EXPECT_THAT(other.out, Not(HasSubstr("criada")));
+    EXPECT_EQ(stampOf(plant.path()), 1);
 }
 
 TEST(KorvaHost, AWindowShownWithoutWaitingKeepsTheHostRunningUntilItCloses)
