@@ -177,8 +177,8 @@ QString drawingKey(int kind, const QStyleOption &option, qreal dpr)
 // A style draws some shapes a little past the option's rectangle; the pixmap keeps a margin.
 constexpr int kMargin = 4;
 
-// Draws through a pixmap kept under `key`: `draw` paints the option's look with the
-// rectangle moved to the origin, on a painter whose origin is inside the margin.
+// Draws through a pixmap kept for this kind of drawing and this option: `draw` paints the
+// look with the rectangle moved to the origin, on a painter whose origin is inside the margin.
 template <typename Draw>
 void drawCached(QPainter &painter, const QStyleOption &option, int kind, Draw draw)
 {
