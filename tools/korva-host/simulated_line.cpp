@@ -41,9 +41,11 @@ QList<LinhaSimulada> linhas(const QString &mapa)
           QStringLiteral("--estavel"), QStringLiteral("E"), QStringLiteral("--posicao-peso"), QStringLiteral("3"),
           QStringLiteral("--tamanho-peso"), QStringLiteral("7"), QStringLiteral("--decimais"), QStringLiteral("3"),
           QStringLiteral("--ponto-decimal"), QStringLiteral("--ritmo"), QStringLiteral("livre")},
-         // The station weighs each box for the line's whole weighing window (3 s): a reader
-         // text that comes sooner replaces the one waiting.
-         3500},
+         // The station weighs each box for the line's whole weighing window (3 s), then
+         // registers it and prints its label: a box every 5 s leaves it that time, as a line
+         // does. A reader text that comes sooner replaces the one waiting, and a box that
+         // comes while the last is still weighed puts its weight on the scale too early.
+         5000},
     };
 }
 
