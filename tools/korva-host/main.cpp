@@ -81,12 +81,6 @@ QString missingDatabase(const HostOptions &options, const QString &path)
         .arg(path);
 }
 
-bool staleDemoPlant(const QString &path)
-{
-    const auto connection = hostdb::openHostDatabase(path);
-    return hostdb::isDemoPlant(*connection) && !hostdb::hasCurrentSchema(*connection);
-}
-
 // Opens the plant database (creating the demo plant when asked) and sets the session up.
 std::unique_ptr<db::Connection> openPlant(const HostOptions &options, const hostdb::HostSession &session, QString &error)
 {
@@ -96,17 +90,20 @@ std::unique_ptr<db::Connection> openPlant(const HostOptions &options, const host
         QDir().mkpath(QFileInfo(path).absolutePath());
         hostdb::createDemoPlant(path);
         say(QStringLiteral("planta de demonstração criada em %1").arg(path));
-    } else if (options.demo && staleDemoPlant(path)) {
-        // A demo plant made by an earlier build lacks this build's tables; it holds nothing
-        // of a plant's own, so it is made again. Any other plant database is left as it is.
-        hostdb::createDemoPlant(path);
-        say(QStringLiteral("planta de demonstração de uma versão anterior do esquema: criada de novo em %1").arg(path));
     }
     if (!QFileInfo::exists(path)) {
         error = missingDatabase(options, path);
         return nullptr;
     }
     auto connection = hostdb::openHostDatabase(path);
+    if (options.demo && hostdb::isDemoPlant(*connection) && !hostdb::hasCurrentSchema(*connection)) {
+        // A demo plant made by an earlier build lacks this build's tables; it holds nothing
+        // of a plant's own, so it is made again. Any other plant database is left as it is.
+        connection.reset();
+        hostdb::createDemoPlant(path);
+        say(QStringLiteral("planta de demonstração de uma versão anterior do esquema: criada de novo em %1").arg(path));
+        connection = hostdb::openHostDatabase(path);
+    }
     if (!rowExists(*connection, QStringLiteral("select count(*) from korva.usuario where usuario = :usuario and ativo = 1"),
                    QStringLiteral("USUARIO"), db::Value(session.user))) {
         error = QStringLiteral("usuário %1 não cadastrado ou inativo em %2 (cadastre-o com korva-hostdb add-user)")

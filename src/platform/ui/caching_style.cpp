@@ -224,8 +224,6 @@ Option atOrigin(const Option &option)
 
 CachingStyle::CachingStyle(QStyle *base) : QProxyStyle(base) {}
 
-CachingStyle::CachingStyle(const QString &key) : QProxyStyle(key) {}
-
 void CachingStyle::drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &palette, bool enabled,
                                 const QString &text, QPalette::ColorRole textRole) const
 {

@@ -14,9 +14,8 @@ namespace korva::ui {
 class CachingStyle : public QProxyStyle {
     Q_OBJECT
 public:
-    /// Wraps `base` (owned), or the style named `key` when given a name.
+    /// Wraps `base` (owned; the application's style when null).
     explicit CachingStyle(QStyle *base = nullptr);
-    explicit CachingStyle(const QString &key);
 
     void drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &palette, bool enabled,
                       const QString &text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
